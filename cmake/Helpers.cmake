@@ -1,0 +1,31 @@
+# vt_library(name SOURCES ... LIBS ...): a static engine or game library rooted at the repo.
+function(vt_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${VT_ROOT})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# vt_test(name SOURCES ... LIBS ... [LABELS ...]): a GoogleTest binary, each case its own CTest test.
+function(vt_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${VT_ROOT})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VT_CONTENT_DIR="${VT_CONTENT_DIR}"
+                             VT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}"
+                       ENVIRONMENT "VT_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# vt_executable(name SOURCES ... LIBS ... [WHOLE ...]): libraries under WHOLE are linked whole,
+# so components that only content files name still register themselves.
+function(vt_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;WHOLE" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${VT_ROOT})
+  foreach(lib ${A_WHOLE})
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()

@@ -1,0 +1,82 @@
+// Position, rotation and scale of a GameObject, local to its parent, with cached world matrices.
+// Owned by its GameObject; the hierarchy itself lives on GameObject.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/scene/Math.h"
+
+namespace vt {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform* parent() const;
+  int childCount() const;
+  Transform* GetChild(int i) const;
+  // Depth-first search by name among descendants; see GameObject::FindChild.
+  Transform* Find(std::string_view nameOrPath) const;
+
+  Vec3 localPosition() const { return localPos_; }
+  Quat localRotation() const { return localRot_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return localRot_.EulerAngles(); }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat q);
+  void setLocalScale(Vec3 s);
+  void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::Euler(e)); }
+  void SetLocalPositionAndRotation(Vec3 p, Quat q);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  Vec3 lossyScale() const;
+  void setPosition(Vec3 p);
+  void setRotation(Quat q);
+  void setEulerAngles(Vec3 e) { setRotation(Quat::Euler(e)); }
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+
+  void Translate(Vec3 delta, Space space = Space::Self);
+  void Rotate(Vec3 eulerDeg, Space space = Space::Self);
+  void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
+
+  const Mat4& localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
+  Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
+
+  // worldPositionStays keeps the world pose; otherwise the local values are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  // Grows every time this transform's world pose may have changed (own or an ancestor's change).
+  uint64_t changeStamp() const { return stamp_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void MarkDirty();
+
+  GameObject* owner_;
+  Vec3 localPos_{};
+  Quat localRot_{};
+  Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_{};
+  mutable bool dirty_ = true;
+  uint64_t stamp_ = 1;
+};
+
+}  // namespace vt

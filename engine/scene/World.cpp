@@ -1,0 +1,374 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace vt {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+World::World() : scheduler_(clock_) {
+  previous_ = g_current;
+  g_current = this;
+  objects_.reserve(1024);
+  components_.reserve(2048);
+  pendingComponents_.reserve(256);
+  destroyQueue_.reserve(64);
+  destroyComponentQueue_.reserve(64);
+}
+
+World::~World() {
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->destroyPending_) Destroy(o.get());
+  FreeDestroyed();
+  if (g_current == this) g_current = previous_;
+}
+
+GameObject* World::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+  if (parent && parent->template_) isTemplate = true;
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name), isTemplate));
+  GameObject* raw = obj.get();
+  raw->worldIndex_ = objects_.size();
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else if (!isTemplate) {
+    roots_.push_back(raw);
+  }
+  return raw;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  return NewObject(std::move(name), parent, false);
+}
+
+GameObject* World::CreateTemplate(std::string name, GameObject* parent) {
+  return NewObject(std::move(name), parent, true);
+}
+
+void World::ComponentActivated(Component& c) {
+  GameObject& o = *c.owner_;
+  if (o.template_ || c.destroyPending_ || !o.activeInHierarchy_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (c.enabled_ && !c.enableCalled_ && o.activeInHierarchy_ && !c.destroyPending_) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+  }
+}
+
+void World::ComponentDeactivated(Component& c) {
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  c.OnDisable();
+}
+
+GameObject* World::CopyTree(const GameObject& source, GameObject* parent, bool asTemplate) {
+  std::unordered_map<const GameObject*, GameObject*> objMap;
+  std::unordered_map<const Component*, Component*> compMap;
+  std::vector<std::pair<const Component*, Component*>> order;
+
+  // Build the copy as a template first, so nothing starts before its references are right.
+  auto build = [&](auto& self, const GameObject& src, GameObject* dstParent) -> GameObject* {
+    GameObject* o = NewObject(src.name_, nullptr, true);
+    if (dstParent) {
+      o->parent_ = dstParent;
+      dstParent->children_.push_back(o);
+    }
+    o->tag_ = src.tag_;
+    o->layer_ = src.layer_;
+    o->activeSelf_ = src.activeSelf_;
+    o->transform_.localPos_ = src.transform_.localPos_;
+    o->transform_.localRot_ = src.transform_.localRot_;
+    o->transform_.localScale_ = src.transform_.localScale_;
+    objMap[&src] = o;
+    for (auto& c : src.components_) {
+      std::unique_ptr<Component> copy = c->Clone();
+      if (!copy) continue;
+      copy->owner_ = o;
+      compMap[c.get()] = copy.get();
+      order.emplace_back(c.get(), copy.get());
+      o->components_.push_back(std::move(copy));
+    }
+    for (GameObject* ch : src.children_) self(self, *ch, o);
+    return o;
+  };
+  GameObject* root = build(build, source, nullptr);
+
+  auto remapObject = [&](void* slot) {
+    auto** p = static_cast<GameObject**>(slot);
+    auto it = objMap.find(*p);
+    if (it != objMap.end()) *p = it->second;
+  };
+  auto remapComponent = [&](const FieldInfo& f, void* slot) {
+    Component* v = f.getComponent(slot);
+    auto it = compMap.find(v);
+    if (it != compMap.end()) f.setComponent(slot, it->second);
+  };
+  for (auto& [from, to] : order) {
+    to->type()->ForEachField([&](const FieldInfo& f) {
+      void* slot = f.address(*to);
+      if (f.kind == FieldKind::Object) {
+        remapObject(slot);
+      } else if (f.kind == FieldKind::Component) {
+        remapComponent(f, slot);
+      } else if (f.kind == FieldKind::List &&
+                 (f.elemKind == FieldKind::Object || f.elemKind == FieldKind::Component)) {
+        size_t n = f.listSize(slot);
+        for (size_t i = 0; i < n; ++i) {
+          void* e = f.listElement(slot, i);
+          if (f.elemKind == FieldKind::Object) {
+            remapObject(e);
+          } else {
+            remapComponent(f, e);
+          }
+        }
+      }
+    });
+  }
+
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  }
+  if (asTemplate || (parent && parent->template_)) {
+    root->transform_.MarkDirty();
+    return root;
+  }
+  if (!parent) roots_.push_back(root);
+
+  // Now a scene object: register components, then wake the active ones parents first.
+  auto enter = [&](auto& self, GameObject* o, bool parentActive) -> void {
+    o->template_ = false;
+    o->activeInHierarchy_ = parentActive && o->activeSelf_;
+    for (auto& c : o->components_) {
+      pendingComponents_.push_back(c.get());
+      c->inWorldList_ = true;
+    }
+    for (GameObject* ch : o->children_) self(self, ch, o->activeInHierarchy_);
+  };
+  enter(enter, root, parent ? parent->activeInHierarchy_ : true);
+  root->transform_.MarkDirty();
+  auto wake = [&](auto& self, GameObject* o) -> void {
+    if (!o->activeInHierarchy_) return;
+    o->ActivateComponents();
+    for (size_t i = 0; i < o->children_.size(); ++i) self(self, o->children_[i]);
+  };
+  wake(wake, root);
+  return root;
+}
+
+GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
+  return CopyTree(source, parent, false);
+}
+
+GameObject* World::Instantiate(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent) {
+  GameObject* g = CopyTree(source, parent, false);
+  g->transform().setPosition(position);
+  g->transform().setRotation(rotation);
+  return g;
+}
+
+GameObject* World::CopyTemplate(const GameObject& source, GameObject* parent) {
+  return CopyTree(source, parent, true);
+}
+
+void World::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyPending_) return;
+  auto mark = [](auto& self, GameObject* o) -> void {
+    o->destroyPending_ = true;
+    for (auto& c : o->components_) c->destroyPending_ = true;
+    for (GameObject* ch : o->children_) self(self, ch);
+  };
+  // A descendant destroyed earlier in this frame now goes with this object.
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [obj](GameObject* q) { return q->IsDescendantOf(*obj); }),
+                      destroyQueue_.end());
+  // Deactivation first, so routines stop and OnDisable runs while the tree is whole.
+  auto disable = [&](auto& self, GameObject* o) -> void {
+    for (auto& c : o->components_) {
+      scheduler_.StopAll(c.get());
+      ComponentDeactivated(*c);
+    }
+    for (GameObject* ch : o->children_) self(self, ch);
+  };
+  if (!obj->template_) disable(disable, obj);
+  mark(mark, obj);
+  destroyQueue_.push_back(obj);
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->destroyPending_) return;
+  scheduler_.StopAll(c);
+  ComponentDeactivated(*c);
+  c->destroyPending_ = true;
+  destroyComponentQueue_.push_back(c);
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  bool path = nameOrPath.find('/') != std::string_view::npos;
+  if (path) {
+    std::string_view first = nameOrPath.substr(0, nameOrPath.find('/'));
+    std::string_view rest = nameOrPath.substr(first.size() + 1);
+    for (GameObject* r : roots_)
+      if (r->activeInHierarchy_ && r->name_ == first)
+        if (GameObject* g = r->FindByPath(rest); g && g->activeInHierarchy_) return g;
+    return nullptr;
+  }
+  auto search = [&](auto& self, GameObject* o) -> GameObject* {
+    if (!o->activeInHierarchy_) return nullptr;
+    if (o->name_ == nameOrPath) return o;
+    for (GameObject* c : o->children_)
+      if (GameObject* g = self(self, c)) return g;
+    return nullptr;
+  };
+  for (GameObject* r : roots_)
+    if (GameObject* g = search(search, r)) return g;
+  return nullptr;
+}
+
+void World::AddSystem(WorldSystem* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void World::RemoveSystem(WorldSystem* s) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+void World::MergePending() {
+  if (componentsDirty_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    componentsDirty_ = false;
+  }
+  if (pendingComponents_.empty()) return;
+  for (Component* c : pendingComponents_)
+    if (c) components_.push_back(c);
+  pendingComponents_.clear();
+}
+
+void World::RunStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::Step(float unscaledDelta) {
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  Clock& k = clock_;
+  ++k.frameCount;
+  k.unscaledDeltaTime = unscaledDelta;
+  k.unscaledTime += unscaledDelta;
+  float scaled = std::min(unscaledDelta, k.maximumDeltaTime) * std::max(k.timeScale, 0.0f);
+  k.deltaTime = scaled;
+  k.time += scaled;
+
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin(*this);
+  MergePending();
+  RunStarts();
+
+  fixedAccumulator_ += scaled;
+  const double fixed = k.fixedDeltaTime;
+  while (fixed > 0 && fixedAccumulator_ >= fixed - 1e-9) {
+    fixedAccumulator_ -= fixed;
+    k.fixedTime += fixed;
+    ++k.fixedStepCount;
+    k.inFixedStep = true;
+    k.deltaTime = k.fixedDeltaTime;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->FixedUpdate();
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, k.fixedDeltaTime);
+    k.inFixedStep = false;
+    k.deltaTime = scaled;
+  }
+
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
+  }
+  scheduler_.Step();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
+  }
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd(*this);
+  FreeDestroyed();
+}
+
+void World::FreeObject(GameObject* obj) {
+  for (GameObject* ch : obj->children_) {
+    ch->parent_ = nullptr;
+    FreeObject(ch);
+  }
+  obj->children_.clear();
+  for (auto& c : obj->components_) {
+    scheduler_.Forget(c.get());
+    for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
+    if (c->awoken_) c->OnDestroy();
+    if (c->inWorldList_) {
+      auto drop = [&](std::vector<Component*>& v) {
+        auto it = std::find(v.begin(), v.end(), c.get());
+        if (it != v.end()) *it = nullptr;
+      };
+      drop(components_);
+      drop(pendingComponents_);
+      componentsDirty_ = true;
+    }
+  }
+  obj->components_.clear();
+  size_t idx = obj->worldIndex_;
+  if (idx != objects_.size() - 1) {
+    std::swap(objects_[idx], objects_.back());
+    objects_[idx]->worldIndex_ = idx;
+  }
+  objects_.pop_back();
+}
+
+void World::FreeDestroyed() {
+  while (!destroyComponentQueue_.empty()) {
+    Component* c = destroyComponentQueue_.back();
+    destroyComponentQueue_.pop_back();
+    if (!c->owner_ || c->owner_->destroyPending_) continue;  // goes with its object
+    GameObject* o = c->owner_;
+    scheduler_.Forget(c);
+    for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
+    if (c->awoken_) c->OnDestroy();
+    if (c->inWorldList_) {
+      auto it = std::find(components_.begin(), components_.end(), c);
+      if (it != components_.end()) *it = nullptr;
+      auto pit = std::find(pendingComponents_.begin(), pendingComponents_.end(), c);
+      if (pit != pendingComponents_.end()) *pit = nullptr;
+      componentsDirty_ = true;
+    }
+    auto& v = o->components_;
+    v.erase(std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }));
+  }
+  while (!destroyQueue_.empty()) {
+    GameObject* obj = destroyQueue_.back();
+    destroyQueue_.pop_back();
+    if (obj->parent_) {
+      auto& s = obj->parent_->children_;
+      auto it = std::find(s.begin(), s.end(), obj);
+      if (it != s.end()) s.erase(it);
+      obj->parent_ = nullptr;
+    } else {
+      auto it = std::find(roots_.begin(), roots_.end(), obj);
+      if (it != roots_.end()) roots_.erase(it);
+    }
+    FreeObject(obj);
+  }
+}
+
+}  // namespace vt

@@ -1,0 +1,102 @@
+// The scene and its frame loop. Owns every GameObject, the clocks and the scheduler;
+// services (physics, input, drawing) plug in as WorldSystems.
+//
+// Frame order: systems' FrameBegin (input events); Start of new components; zero or more fixed
+// steps (components' FixedUpdate, then systems' FixedStep: physics and its contact events);
+// Update; due delayed calls and routines; LateUpdate; systems' FrameEnd (drawing);
+// destruction of what was destroyed during the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+
+namespace vt {
+
+class World;
+
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void FrameBegin(World&) {}
+  virtual void FixedStep(World&, float /*dt*/) {}
+  virtual void FrameEnd(World&) {}
+  // Called for each object and component about to be freed, before it is freed.
+  virtual void ComponentDestroyed(Component&) {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The most recently created World still alive; game code that has no object at hand uses it.
+  static World* Current();
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // An object outside the scene that is only ever copied (see GameObject::isTemplate).
+  GameObject* CreateTemplate(std::string name, GameObject* parent = nullptr);
+  // Copies the whole tree with every component's field values; references that point into
+  // the source tree point into the copy, others are kept. The copy is a scene object.
+  GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // As Instantiate, but the copy is a template too.
+  GameObject* CopyTemplate(const GameObject& source, GameObject* parent = nullptr);
+
+  // Marks the object, its descendants and their components; they are freed at the end of the frame.
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+
+  // An active scene object by name (depth-first through the roots in creation order) or by path.
+  GameObject* Find(std::string_view nameOrPath) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  size_t componentCount() const { return components_.size() + pendingComponents_.size(); }
+
+  void AddSystem(WorldSystem* s);
+  void RemoveSystem(WorldSystem* s);
+
+  // One whole frame with this much real time elapsed.
+  void Step(float unscaledDelta);
+
+  // Lifecycle bookkeeping for GameObject and Component.
+  void ComponentActivated(Component& c);
+  void ComponentDeactivated(Component& c);
+
+ private:
+  friend class GameObject;
+  GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
+  GameObject* CopyTree(const GameObject& source, GameObject* parent, bool asTemplate);
+  void RunStarts();
+  void MergePending();
+  void FreeDestroyed();
+  void FreeObject(GameObject* obj);
+
+  Clock clock_;
+  Scheduler scheduler_;
+  int nextId_ = 1;
+  double fixedAccumulator_ = 0;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingComponents_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> destroyComponentQueue_;
+  std::vector<WorldSystem*> systems_;
+  World* previous_ = nullptr;
+  bool componentsDirty_ = false;
+};
+
+}  // namespace vt
