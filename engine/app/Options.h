@@ -1,0 +1,37 @@
+// The program's flags, parsed once at start. Flags are how tests and people drive the game,
+// so their names stay stable: add flags, never rename or drop them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/ScriptedInput.h"
+
+namespace vt {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  bool fullscreen = false;
+  std::optional<FrameSpec> frames;  // run this many frames, then exit 0
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string dumpPath;
+  std::string screenshotPath;
+  std::string date;  // pins the device clock, "YYYY-MM-DDTHH:MM:SS"
+  int windowWidth = 0, windowHeight = 0;  // 0: the default size
+  std::vector<ScriptedAction> input;
+};
+
+struct ParseResult {
+  bool ok = true;
+  std::string error;  // one clear line when !ok
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv, Options& out);
+std::string UsageText();
+
+}  // namespace vt

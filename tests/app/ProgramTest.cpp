@@ -1,0 +1,71 @@
+// The real voltrush binary, headless: exit codes, the dump, and determinism.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string Binary() { return std::string(VT_BINARY_DIR) + "/app/voltrush"; }
+
+std::string TempDir() {
+  char tmpl[] = "/tmp/vt-program-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+int RunVoltrush(const std::string& args, std::string* out = nullptr) {
+  std::string cmd = Binary() + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(ProgramTest, HeadlessRunWritesAValidDump) {
+  std::string dir = TempDir();
+  ASSERT_EQ(RunVoltrush("--headless --frames 600 --data-dir " + dir + " --dump " + dir + "/out.json"), 0);
+  auto j = nlohmann::json::parse(Slurp(dir + "/out.json"));
+  EXPECT_EQ(j["frame"], 600);
+  EXPECT_NEAR(j["time"].get<double>(), 10.0, 1e-3);
+}
+
+TEST(ProgramTest, SameFlagsGiveByteIdenticalDumps) {
+  std::string a = TempDir(), b = TempDir();
+  const std::string flags = " --headless --frames 300 --seed 7 --date 2026-12-24T10:00:00"
+                            " --input \"30:left,60:up,90:tap 240 400,120:down\"";
+  ASSERT_EQ(RunVoltrush(flags + " --data-dir " + a + " --dump " + a + "/d.json"), 0);
+  ASSERT_EQ(RunVoltrush(flags + " --data-dir " + b + " --dump " + b + "/d.json"), 0);
+  std::string da = Slurp(a + "/d.json"), db = Slurp(b + "/d.json");
+  EXPECT_FALSE(da.empty());
+  EXPECT_EQ(da, db);
+}
+
+TEST(ProgramTest, BadFlagsExitWithStatusTwoAndAMessage) {
+  for (const char* bad : {"--nope", "--input 5:fly", "--frames x"}) {
+    std::string out;
+    EXPECT_EQ(RunVoltrush(std::string("--headless ") + bad, &out), 2) << bad;
+    EXPECT_NE(out.find("voltrush:"), std::string::npos) << out;
+  }
+  std::string out;
+  EXPECT_EQ(RunVoltrush("--help", &out), 0);
+  EXPECT_NE(out.find("--headless"), std::string::npos);
+}
+
+}  // namespace
