@@ -1,0 +1,10 @@
+// Counts heap allocations in a benchmark binary through a replaced global operator new.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+namespace vt::bench {
+extern std::atomic<long> g_allocations;
+inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace vt::bench
