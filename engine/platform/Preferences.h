@@ -1,0 +1,82 @@
+// The game's key-value preferences: text and integer values under keys, on SQLite. Everything
+// is loaded at Open and read from memory; writes are staged until Flush. The app owns Get()'s store.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vt {
+
+class Preferences {
+ public:
+  // File name inside the data directory.
+  static constexpr const char* kFileName = "preferences.db";
+
+  Preferences() = default;
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  static Preferences& Get();
+
+  // Opens or creates the store at file (its directories too) and loads every value. A
+  // damaged file (not SQLite, failing its check, or another schema) is moved aside to
+  // "<file>.corrupt-<n>" with one line on stderr, and an empty store takes its place.
+  // False when no store can be had at all (say the directory is read-only): values then
+  // live in memory for this run and Flush returns false. Reopening drops staged writes.
+  bool Open(const std::filesystem::path& file);
+  // Drops anything not flushed, like a crash would.
+  void Close();
+  bool isOpen() const { return db_ != nullptr; }
+  const std::filesystem::path& path() const { return path_; }
+  // Where the last Open put a damaged file; empty when it found none.
+  const std::filesystem::path& movedAside() const { return movedAside_; }
+
+  // A key holds an integer or a text, never both. Asking for the kind it does not hold
+  // gives the default, as if the key were missing: no parsing of "12" as 12 or back.
+  // Reads see staged writes.
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  int GetInt(std::string_view key, int fallback = 0) const;
+  bool HasKey(std::string_view key) const;
+
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes what changed since the last flush in one committed transaction; once this
+  // returns true the values survive the process being killed (and a power cut). On
+  // failure nothing is written, the changes stay staged and a later Flush retries them.
+  bool Flush();
+  bool hasUnflushedChanges() const { return clearAll_ || !dirty_.empty(); }
+
+ private:
+  using Value = std::variant<int, std::string>;
+  enum class Attempt { kOk, kDamaged, kFailed };
+
+  Attempt TryOpen(std::string& reason);
+  bool Prepare();
+  void CloseDb();
+  void MoveAside();
+  bool Exec(const char* sql);
+
+  std::filesystem::path path_;
+  std::filesystem::path movedAside_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* eraseAll_ = nullptr;
+
+  std::map<std::string, Value, std::less<>> values_;  // what the store holds, staged writes included
+  std::set<std::string, std::less<>> dirty_;          // keys set or deleted since the last flush
+  bool clearAll_ = false;                             // DeleteAll since the last flush
+};
+
+}  // namespace vt

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/platform/Preferences.h"
+#include "tests/platform/ScratchDir.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void RawExec(const fs::path& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(h);
+}
+
+int Lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
+
+class PreferencesTest : public testing::Test {
+ protected:
+  ScratchDir dir;
+  fs::path file = dir / "nested/deeper/preferences.db";
+};
+
+TEST_F(PreferencesTest, ValuesRoundTripAcrossReopen) {
+  const std::string binary("a\0b", 3);
+  {
+    Preferences p;
+    ASSERT_TRUE(p.Open(file));
+    EXPECT_TRUE(fs::exists(file));
+    p.SetString("name", "Zoë 日本");
+    p.SetString("empty", "");
+    p.SetString("binary", binary);
+    p.SetInt("coins", 1250);
+    p.SetInt("low", INT_MIN);
+    p.SetInt("high", INT_MAX);
+    p.SetInt("gone", 5);
+    p.SetInt("retyped", 3);
+    p.SetString("retyped", "now text");
+    p.DeleteKey("gone");
+    p.DeleteKey("never-there");
+    // Reads see what is staged.
+    EXPECT_EQ(p.GetInt("coins"), 1250);
+    EXPECT_FALSE(p.HasKey("gone"));
+    ASSERT_TRUE(p.Flush());
+    EXPECT_FALSE(p.hasUnflushedChanges());
+  }
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  EXPECT_EQ(p.GetString("name"), "Zoë 日本");
+  EXPECT_TRUE(p.HasKey("empty"));
+  EXPECT_EQ(p.GetString("empty", "fallback"), "");
+  EXPECT_EQ(p.GetString("binary"), binary);
+  EXPECT_EQ(p.GetInt("coins", -1), 1250);
+  EXPECT_EQ(p.GetInt("low"), INT_MIN);
+  EXPECT_EQ(p.GetInt("high"), INT_MAX);
+  EXPECT_FALSE(p.HasKey("gone"));
+  EXPECT_EQ(p.GetInt("gone", 77), 77);
+  EXPECT_EQ(p.GetString("retyped"), "now text");
+  // The other kind reads as missing: no conversion either way.
+  EXPECT_EQ(p.GetInt("retyped", -9), -9);
+  EXPECT_EQ(p.GetString("coins", "def"), "def");
+  EXPECT_EQ(p.GetInt("missing", 4), 4);
+  EXPECT_EQ(p.GetString("missing", "x"), "x");
+}
+
+TEST_F(PreferencesTest, OnlyFlushedValuesSurviveReopen) {
+  {
+    Preferences p;
+    ASSERT_TRUE(p.Open(file));
+    p.SetInt("kept", 1);
+    ASSERT_TRUE(p.Flush());
+    p.SetInt("kept", 2);    // staged over a flushed value
+    p.SetInt("staged", 3);  // never flushed
+    p.DeleteKey("kept");
+    EXPECT_TRUE(p.hasUnflushedChanges());
+  }  // closed without Flush, as a crash would
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  EXPECT_EQ(p.GetInt("kept"), 1);
+  EXPECT_FALSE(p.HasKey("staged"));
+}
+
+TEST_F(PreferencesTest, DeleteAllClearsTheFileButKeepsLaterWrites) {
+  {
+    Preferences p;
+    ASSERT_TRUE(p.Open(file));
+    p.SetInt("a", 1);
+    p.SetString("b", "two");
+    ASSERT_TRUE(p.Flush());
+    p.DeleteAll();
+    EXPECT_FALSE(p.HasKey("a"));
+    p.SetInt("c", 3);
+    ASSERT_TRUE(p.Flush());
+  }
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  EXPECT_FALSE(p.HasKey("a"));
+  EXPECT_FALSE(p.HasKey("b"));
+  EXPECT_EQ(p.GetInt("c"), 3);
+}
+
+TEST_F(PreferencesTest, FlushWritesOnlyWhatChanged) {
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  p.SetInt("mine", 1);
+  p.SetInt("theirs", 1);
+  ASSERT_TRUE(p.Flush());
+  // Someone else changes a row the store did not touch since; a flush must not undo it.
+  RawExec(file, "UPDATE prefs SET value = 99 WHERE key = 'theirs'");
+  p.SetInt("theirs", 1);  // same value as held: not a change
+  p.SetInt("mine", 2);
+  ASSERT_TRUE(p.Flush());
+  p.Close();
+  ASSERT_TRUE(p.Open(file));
+  EXPECT_EQ(p.GetInt("mine"), 2);
+  EXPECT_EQ(p.GetInt("theirs"), 99);
+}
+
+TEST_F(PreferencesTest, FlushedValueSurvivesSigkillRightAfterFlush) {
+  {
+    Preferences p;
+    ASSERT_TRUE(p.Open(file));
+    p.SetInt("before", 1);
+    ASSERT_TRUE(p.Flush());
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Preferences p;
+    if (!p.Open(file)) _exit(2);
+    p.SetInt("score", 31337);
+    p.SetString("name", "killed");
+    p.DeleteKey("before");
+    if (!p.Flush()) _exit(3);
+    p.SetInt("score", 0);  // staged only: must not appear
+    kill(getpid(), SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exit " << WEXITSTATUS(status);
+
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  EXPECT_EQ(p.GetInt("score"), 31337);
+  EXPECT_EQ(p.GetString("name"), "killed");
+  EXPECT_FALSE(p.HasKey("before"));
+  EXPECT_TRUE(p.movedAside().empty());
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+};
+
+void FillThenTruncate(const fs::path& file) {
+  {
+    Preferences p;
+    ASSERT_TRUE(p.Open(file));
+    for (int i = 0; i < 400; ++i)
+      p.SetString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+    ASSERT_TRUE(p.Flush());
+  }  // the last close folds the log into the file
+  ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+  fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+TEST_F(PreferencesTest, DamagedFileIsMovedAsideAndAFreshStoreOpens) {
+  const DamageCase cases[] = {
+      {"garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, 'x') + "not a database"); }},
+      {"truncated", FillThenTruncate},
+      {"header only", [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3\0", 16)); }},
+      {"foreign schema",
+       [](const fs::path& f) { RawExec(f, "CREATE TABLE scores(id INTEGER PRIMARY KEY, points INTEGER)"); }},
+      {"our table name, other columns",
+       [](const fs::path& f) {
+         RawExec(
+             f,
+             "CREATE TABLE prefs(k TEXT, v TEXT); PRAGMA application_id=1448366162; PRAGMA user_version=1");
+       }},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir d;
+    fs::path f = d / "preferences.db";
+    c.damage(f);
+    if (testing::Test::HasFatalFailure()) return;
+    const std::string damaged = ReadFile(f);
+
+    Preferences p;
+    testing::internal::CaptureStderr();
+    bool opened = p.Open(f);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Lines(log), 1) << log;
+    EXPECT_FALSE(p.HasKey("key1"));
+    EXPECT_EQ(p.movedAside(), d / "preferences.db.corrupt-1");
+    EXPECT_EQ(ReadFile(p.movedAside()), damaged);
+
+    // The fresh store works and lasts.
+    p.SetInt("fresh", 1);
+    ASSERT_TRUE(p.Flush());
+    p.Close();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(p.Open(f));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(p.GetInt("fresh"), 1);
+    EXPECT_TRUE(p.movedAside().empty());
+  }
+}
+
+TEST_F(PreferencesTest, SecondDamageTakesTheNextFreeName) {
+  fs::create_directories(file.parent_path());
+  WriteFile(file, "first garbage");
+  Preferences p;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(p.Open(file));
+  p.Close();
+  WriteFile(file, "second garbage");
+  ASSERT_TRUE(p.Open(file));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadFile(file.string() + ".corrupt-1"), "first garbage");
+  EXPECT_EQ(ReadFile(file.string() + ".corrupt-2"), "second garbage");
+}
+
+TEST_F(PreferencesTest, UnusablePathKeepsValuesInMemoryWithoutCrashing) {
+  fs::create_directories(file);  // a directory where the file should be
+  Preferences p;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(p.Open(file));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Lines(log), 1) << log;
+  EXPECT_TRUE(fs::is_directory(file));  // not moved aside: it is not a damaged store
+  EXPECT_TRUE(p.movedAside().empty());
+
+  p.SetInt("coins", 5);
+  EXPECT_EQ(p.GetInt("coins"), 5);
+  EXPECT_FALSE(p.Flush());
+  EXPECT_TRUE(p.hasUnflushedChanges());
+
+  Preferences none;  // never opened
+  none.SetString("k", "v");
+  EXPECT_EQ(none.GetString("k"), "v");
+  EXPECT_FALSE(none.Flush());
+}
+
+}  // namespace
+}  // namespace vt
