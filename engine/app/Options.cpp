@@ -17,6 +17,7 @@ std::string UsageText() {
          "                             (X Y in the 480 x 800 reference frame)\n"
          "  --dump FILE                write the game state as JSON after the last frame\n"
          "  --date YYYY-MM-DDTHH:MM:SS pin the device's local date and time\n"
+         "  --lang CODE                the device language, e.g. en, ar, zh-TW\n"
          "  --screenshot FILE          write a PNG of the last frame\n"
          "  --window WxH               window size in pixels\n"
          "  --fullscreen               start full screen (F11 toggles)\n"
@@ -92,6 +93,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
     } else if (a == "--date") {
       if (!value(v) || !ValidDate(v)) return fail("--date needs YYYY-MM-DDTHH:MM:SS");
       o.date = v;
+    } else if (a == "--lang") {
+      if (!value(v) || v.empty() || v.size() > 16) return fail("--lang needs a language code such as en");
+      o.lang = v;
     } else if (a == "--window") {
       uint64_t w = 0, h = 0;
       size_t x = 0;

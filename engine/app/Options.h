@@ -22,6 +22,7 @@ struct Options {
   std::string dumpPath;
   std::string screenshotPath;
   std::string date;  // pins the device clock, "YYYY-MM-DDTHH:MM:SS"
+  std::string lang;  // pins the device language, "ar" or "zh-TW"
   int windowWidth = 0, windowHeight = 0;  // 0: the default size
   std::vector<ScriptedAction> input;
 };
