@@ -1,6 +1,7 @@
 #include "engine/anim/Skeleton.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace vt {
 
@@ -25,6 +26,14 @@ uint64_t Skeleton::Signature(const GameObject& root) {
   return h;
 }
 
+bool Skeleton::Stale(const GameObject& root) const {
+  uint64_t v = root.world().hierarchyVersion();
+  if (v == seenHierarchy_) return false;
+  if (Signature(root) != signature_) return true;
+  seenHierarchy_ = v;
+  return false;
+}
+
 int Skeleton::Find(const std::string& name) const {
   for (size_t i = 0; i < bones_.size(); ++i)
     if (bones_[i].name == name) return int(i);
@@ -34,6 +43,7 @@ int Skeleton::Find(const std::string& name) const {
 void Skeleton::Clear() {
   bones_.clear();
   signature_ = 0;
+  seenHierarchy_ = 0;
 }
 
 void Skeleton::Bind(const GameObject& root, const std::vector<const AnimClip*>& clips) {
@@ -66,6 +76,7 @@ void Skeleton::Bind(const GameObject& root, const std::vector<const AnimClip*>& 
     }
   }
   signature_ = Signature(root);
+  seenHierarchy_ = root.world().hierarchyVersion();
 }
 
 std::vector<Skeleton::Channel> Skeleton::ChannelsFor(const AnimClip& clip) const {

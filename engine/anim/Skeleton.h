@@ -51,7 +51,8 @@ class Skeleton {
 
   // True when root's tree is not the one bound: an object was added, removed or moved. Bones
   // are then stale (possibly freed) and must be bound again before use.
-  bool Stale(const GameObject& root) const { return Signature(root) != signature_; }
+  // Cheap while nothing in the world has been created, freed or re-parented since the last look.
+  bool Stale(const GameObject& root) const;
   static uint64_t Signature(const GameObject& root);
 
  private:
@@ -67,6 +68,7 @@ class Skeleton {
   int Find(const std::string& name) const;
   std::vector<Bone> bones_;
   uint64_t signature_ = 0;
+  mutable uint64_t seenHierarchy_ = 0;
 };
 
 }  // namespace vt

@@ -37,6 +37,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     if (it != r.end()) r.erase(it);
   }
   parent_ = p;
+  ++world_->hierarchyVersion_;
   if (p) {
     p->children_.push_back(this);
   } else if (!template_) {

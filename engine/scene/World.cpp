@@ -32,6 +32,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, bool isTempla
   if (parent && parent->template_) isTemplate = true;
   auto obj = std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name), isTemplate));
   GameObject* raw = obj.get();
+  ++hierarchyVersion_;
   raw->worldIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
   if (parent) {
@@ -308,6 +309,7 @@ void World::Step(float unscaledDelta) {
 }
 
 void World::FreeObject(GameObject* obj) {
+  ++hierarchyVersion_;
   for (GameObject* ch : obj->children_) {
     ch->parent_ = nullptr;
     FreeObject(ch);

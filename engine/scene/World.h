@@ -63,6 +63,8 @@ class World {
   GameObject* Find(std::string_view nameOrPath) const;
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
+  // Grows whenever an object is created, freed or moved to another parent.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   size_t componentCount() const { return components_.size() + pendingComponents_.size(); }
 
   void AddSystem(WorldSystem* s);
@@ -97,6 +99,7 @@ class World {
   std::vector<WorldSystem*> systems_;
   World* previous_ = nullptr;
   bool componentsDirty_ = false;
+  uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace vt
