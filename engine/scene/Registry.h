@@ -91,6 +91,8 @@ template <class M> constexpr bool IsComponentPtr() {
 }
 
 template <class M> constexpr FieldKind KindOf() {
+  static_assert(!std::is_enum_v<M> || sizeof(M) == sizeof(int),
+                "enum fields are stored as int: give the enum an int-sized underlying type");
   if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
   else if constexpr (std::is_enum_v<M> || std::is_same_v<M, int>) return FieldKind::Int;
   else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;

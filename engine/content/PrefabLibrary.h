@@ -1,0 +1,64 @@
+// The loaded prefabs: one template object tree per JSON file, known by its root's name.
+// Owned by the game's start-up code; the templates themselves belong to the World.
+//
+// A prefab with bad values is still loaded without them (see PrefabReader) so one typo never
+// takes a segment out of the game; every problem is in errors() for the validator to fail on.
+// A file that is not JSON, has no root name, or repeats a loaded name is left out.
+// Look-ups by name are for loading and spawning code, not the per-frame path: keep the
+// template pointer (or a resolved AssetRef) instead.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/PrefabReader.h"
+
+namespace vt {
+
+class GameObject;
+class World;
+
+class PrefabLibrary {
+ public:
+  explicit PrefabLibrary(World& world) : world_(world) {}
+  PrefabLibrary(const PrefabLibrary&) = delete;
+  PrefabLibrary& operator=(const PrefabLibrary&) = delete;
+
+  // Loads every *.json under dir, recursively and in path order, then resolves prefab references.
+  // Files are named in errors as dir/relative/path. Returns how many prefabs were loaded.
+  int LoadFolder(const std::filesystem::path& dir);
+  // Adds one prefab from a file or from text already read (a bundle entry). Prefab references
+  // stay unresolved until ResolveReferences, so files may name prefabs that come later.
+  bool AddFile(const std::filesystem::path& path, std::string label = {});
+  bool AddText(std::string file, std::string_view text);
+  // Points every {"prefab": name} AssetRef read so far at its template; reports names not loaded.
+  void ResolveReferences();
+
+  GameObject* Get(std::string_view name) const;
+  // A scene copy of the template, or nullptr when no prefab has that name.
+  GameObject* Instantiate(std::string_view name, GameObject* parent = nullptr);
+  // The file a prefab came from, empty when none.
+  std::string_view FileOf(std::string_view name) const;
+  // Every prefab name, sorted.
+  std::vector<std::string> Names() const;
+  size_t size() const { return prefabs_.size(); }
+
+  const std::vector<ContentError>& errors() const { return errors_; }
+
+ private:
+  struct Entry {
+    GameObject* root = nullptr;
+    std::string file;
+  };
+
+  World& world_;
+  std::map<std::string, Entry, std::less<>> prefabs_;
+  std::vector<PrefabReader::PrefabRef> unresolved_;
+  std::vector<ContentError> errors_;
+};
+
+}  // namespace vt

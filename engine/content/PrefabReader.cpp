@@ -1,0 +1,679 @@
+#include "engine/content/PrefabReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Curve.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
+
+namespace vt {
+
+using nlohmann::json;
+
+namespace {
+
+// Words for what the file holds, matching the words used for what a field expects.
+std::string Describe(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a switch";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float:
+      return v.dump();
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::array:
+      return "a list of " + std::to_string(v.size());
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "an unreadable value";
+  }
+}
+
+std::string Expected(FieldKind k) {
+  switch (k) {
+    case FieldKind::Vec2:
+      return "a 2-vector [x, y]";
+    case FieldKind::Vec3:
+      return "a 3-vector [x, y, z]";
+    case FieldKind::Color:
+      return "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] from 0 to 1";
+    case FieldKind::Quat:
+      return "a rotation [x, y, z] in degrees or {\"quat\": [x, y, z, w]}";
+    case FieldKind::Curve:
+      return "a curve {\"keys\": [[time, value, inTangent, outTangent], ...]}";
+    case FieldKind::Object:
+      return "an object reference {\"ref\": \"Child/Path\"} or a path";
+    case FieldKind::Component:
+      return "a component reference {\"ref\": \"Child/Path\"} or a path";
+    case FieldKind::Asset:
+      return "an asset reference {\"prefab\": name}, {\"asset\": name} or a name";
+    default:
+      return FieldKindName(k);
+  }
+}
+
+std::string Mismatch(FieldKind k, const json& v) {
+  return "expected " + Expected(k) + ", got " + Describe(v);
+}
+
+bool ReadFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
+
+bool ReadFloats(const json& v, float* out, size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!ReadFloat(v[i], out[i])) return false;
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ReadColor(const json& v, Color& out) {
+  float c[4] = {1, 1, 1, 1};
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+      int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      c[i / 2] = float(hi * 16 + lo) / 255.0f;
+    }
+  } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    for (size_t i = 0; i < v.size(); ++i)
+      if (!ReadFloat(v[i], c[i]) || c[i] < 0 || c[i] > 1) return false;
+  } else {
+    return false;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+bool ReadQuat(const json& v, Quat& out) {
+  float e[4];
+  if (ReadFloats(v, e, 3)) {
+    out = Quat::Euler(e[0], e[1], e[2]);
+    return true;
+  }
+  if (!v.is_object() || v.size() != 1 || !v.contains("quat") || !ReadFloats(v["quat"], e, 4)) return false;
+  float n = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2] + e[3] * e[3]);
+  if (!(n > 1e-6f)) return false;
+  out = Quat{e[0] / n, e[1] / n, e[2] / n, e[3] / n};
+  return true;
+}
+
+// {"keys": [[t, v, in, out], ...]} or the bare list; [t, v] means flat tangents.
+std::string ReadCurve(const json& v, Curve* out) {
+  const json* keys = &v;
+  if (v.is_object()) {
+    if (v.size() != 1 || !v.contains("keys")) return Mismatch(FieldKind::Curve, v);
+    keys = &v["keys"];
+  }
+  if (!keys->is_array()) return Mismatch(FieldKind::Curve, v);
+  Curve c;
+  for (size_t i = 0; i < keys->size(); ++i) {
+    const json& k = (*keys)[i];
+    float f[4] = {0, 0, 0, 0};
+    size_t n = k.is_array() ? k.size() : 0;
+    if ((n != 2 && n != 4) || !ReadFloats(k, f, n))
+      return "key " + std::to_string(i) +
+             ": expected [time, value] or [time, value, inTangent, outTangent], got " + Describe(k);
+    if (!c.keys.empty() && f[0] < c.keys.back().time)
+      return "key " + std::to_string(i) + ": keys must be in time order";
+    c.keys.push_back({f[0], f[1], f[2], f[3]});
+  }
+  if (out) *out = std::move(c);
+  return {};
+}
+
+// {"prefab": name}, {"asset": name}, a bare name, or null for none.
+std::string ReadAsset(const json& v, AssetRef* out, bool& isPrefab) {
+  isPrefab = false;
+  std::string name;
+  if (v.is_null()) {
+  } else if (v.is_string()) {
+    name = v.get<std::string>();
+  } else if (v.is_object() && v.size() == 1 && (v.contains("prefab") || v.contains("asset"))) {
+    isPrefab = v.contains("prefab");
+    const json& n = isPrefab ? v["prefab"] : v["asset"];
+    if (!n.is_string() || n.get_ref<const std::string&>().empty())
+      return std::string("expected the ") + (isPrefab ? "prefab" : "asset") + " name as a text, got " +
+             Describe(n);
+    name = n.get<std::string>();
+  } else {
+    return Mismatch(FieldKind::Asset, v);
+  }
+  if (out) *out = AssetRef{std::move(name), nullptr};
+  return {};
+}
+
+// Reads a value that needs nothing outside itself into slot; with a null slot only checks it.
+// Returns what is wrong, or nothing.
+std::string ReadPlain(FieldKind kind, const json& v, void* slot, bool& isPrefab) {
+  isPrefab = false;
+  switch (kind) {
+    case FieldKind::Bool:
+      if (!v.is_boolean()) return Mismatch(kind, v);
+      if (slot) *static_cast<bool*>(slot) = v.get<bool>();
+      return {};
+    case FieldKind::Int: {
+      double d = 0;
+      if (v.is_number_integer() || v.is_number_unsigned()) {
+        d = v.is_number_unsigned() ? double(v.get<uint64_t>()) : double(v.get<int64_t>());
+      } else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
+        d = v.get<double>();
+      } else {
+        return Mismatch(kind, v);
+      }
+      if (d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max()))
+        return "the integer " + v.dump() + " is out of range";
+      if (slot) *static_cast<int*>(slot) = int(d);
+      return {};
+    }
+    case FieldKind::Float: {
+      float f;
+      if (!ReadFloat(v, f)) return Mismatch(kind, v);
+      if (slot) *static_cast<float*>(slot) = f;
+      return {};
+    }
+    case FieldKind::String:
+      if (!v.is_string()) return Mismatch(kind, v);
+      if (slot) *static_cast<std::string*>(slot) = v.get<std::string>();
+      return {};
+    case FieldKind::Vec2: {
+      float f[2];
+      if (!ReadFloats(v, f, 2)) return Mismatch(kind, v);
+      if (slot) *static_cast<Vec2*>(slot) = {f[0], f[1]};
+      return {};
+    }
+    case FieldKind::Vec3: {
+      float f[3];
+      if (!ReadFloats(v, f, 3)) return Mismatch(kind, v);
+      if (slot) *static_cast<Vec3*>(slot) = {f[0], f[1], f[2]};
+      return {};
+    }
+    case FieldKind::Color: {
+      Color c;
+      if (!ReadColor(v, c)) return Mismatch(kind, v);
+      if (slot) *static_cast<Color*>(slot) = c;
+      return {};
+    }
+    case FieldKind::Quat: {
+      Quat q;
+      if (!ReadQuat(v, q)) return Mismatch(kind, v);
+      if (slot) *static_cast<Quat*>(slot) = q;
+      return {};
+    }
+    case FieldKind::Curve:
+      return ReadCurve(v, static_cast<Curve*>(slot));
+    case FieldKind::Asset:
+      return ReadAsset(v, static_cast<AssetRef*>(slot), isPrefab);
+    case FieldKind::Object:
+    case FieldKind::Component:
+    case FieldKind::List:
+      break;
+  }
+  return "lists of lists cannot be read from content";
+}
+
+// A reference inside the prefab: {"ref": "A/B"}, a bare path, or null.
+bool ReadRefPath(const json& v, std::optional<std::string>& out) {
+  if (v.is_null()) {
+    out.reset();
+    return true;
+  }
+  const json* p = &v;
+  if (v.is_object()) {
+    if (v.size() != 1 || !v.contains("ref")) return false;
+    p = &v["ref"];
+  }
+  if (!p->is_string()) return false;
+  out = p->get<std::string>();
+  return true;
+}
+
+// "" and "." name the root; otherwise each part names a direct child.
+GameObject* ResolvePath(GameObject& root, std::string_view path) {
+  bool self = true;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = std::min(path.find('/', start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") self = false;
+    start = end + 1;
+  }
+  return self ? &root : root.FindByPath(path);
+}
+
+bool ReadVec3(const json& v, Vec3& out) {
+  float f[3];
+  if (!ReadFloats(v, f, 3)) return false;
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+// Deeper trees are a mistake in the file, and would only exhaust the stack.
+constexpr int kMaxDepth = 64;
+
+const char* const kObjectMembers[] = {"name",      "tag",        "layer",   "active",   "position",
+                                      "rotation",  "scale",      "mesh",    "collider", "colliders",
+                                      "rigidbody", "components", "children"};
+const char* const kInstanceMembers[] = {"prefab", "name",     "tag",      "layer",
+                                        "active", "position", "rotation", "scale"};
+
+template <size_t N>
+bool IsOneOf(const std::string& key, const char* const (&names)[N]) {
+  for (const char* n : names)
+    if (key == n) return true;
+  return false;
+}
+
+}  // namespace
+
+PrefabReader::PrefabReader(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+void PrefabReader::Error(const GameObject* obj, std::string field, std::string what) {
+  errors_.push_back({file_, obj ? obj->Path() : std::string(), std::move(field), std::move(what), 0});
+}
+
+bool PrefabReader::Parse(std::string_view text, json& out) {
+  try {
+    out = json::parse(text.begin(), text.end());
+    return true;
+  } catch (const json::parse_error& e) {
+    size_t upto = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    int line = 1 + int(std::count(text.begin(), text.begin() + long(upto), '\n'));
+    // The parser's own words, without its prefix and position.
+    std::string detail = e.what();
+    size_t col = detail.find("column ");
+    size_t colon = col == std::string::npos ? std::string::npos : detail.find(": ", col);
+    if (colon != std::string::npos) detail = detail.substr(colon + 2);
+    errors_.push_back(
+        {file_, "", "", "malformed JSON at line " + std::to_string(line) + ": " + detail, line});
+  } catch (const json::exception& e) {
+    std::string detail = e.what();
+    if (size_t p = detail.find("] "); p != std::string::npos) detail = detail.substr(p + 2);
+    errors_.push_back({file_, "", "", "malformed JSON: " + detail, 0});
+  }
+  return false;
+}
+
+GameObject* PrefabReader::Build(const json& desc, GameObject* parent) {
+  pending_.clear();
+  GameObject* root = BuildObject(desc, parent, 0);
+  if (root) ResolveRefs(*root);
+  pending_.clear();
+  return root;
+}
+
+GameObject* PrefabReader::BuildObject(const json& desc, GameObject* parent, int depth) {
+  if (!desc.is_object()) {
+    Error(parent, parent ? "children" : "", "expected an object description, got " + Describe(desc));
+    return nullptr;
+  }
+  if (desc.contains("prefab")) return BuildInstance(desc, parent);
+
+  std::string name = "GameObject";
+  auto it = desc.find("name");
+  bool named = it != desc.end() && it->is_string() && !it->get_ref<const std::string&>().empty();
+  if (named) {
+    name = it->get<std::string>();
+  } else if (!parent) {
+    // The root's name is how the prefab is known; without one there is nothing to load.
+    Error(nullptr, "name", it == desc.end() ? "missing" : "expected a name, got " + Describe(*it));
+    return nullptr;
+  }
+  GameObject* obj = world_.CreateTemplate(name, parent);
+  if (!named) Error(obj, "name", it == desc.end() ? "missing" : "expected a name, got " + Describe(*it));
+
+  for (auto& [key, value] : desc.items())
+    if (!IsOneOf(key, kObjectMembers)) Error(obj, key, "unknown member");
+  ReadHeader(desc, *obj);
+  ReadComponents(desc, *obj);
+
+  if (auto ch = desc.find("children"); ch != desc.end()) {
+    if (!ch->is_array()) {
+      Error(obj, "children", "expected a list of objects, got " + Describe(*ch));
+    } else if (depth + 1 >= kMaxDepth) {
+      Error(obj, "children", "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    } else {
+      for (const json& c : *ch) BuildObject(c, obj, depth + 1);
+    }
+  }
+  return obj;
+}
+
+GameObject* PrefabReader::BuildInstance(const json& desc, GameObject* parent) {
+  const json& p = desc["prefab"];
+  if (!p.is_string()) {
+    Error(parent, "prefab", "expected a prefab name, got " + Describe(p));
+    return nullptr;
+  }
+  const std::string& name = p.get_ref<const std::string&>();
+  if (!lookup_) {
+    Error(parent, "prefab", "copies of other prefabs (\"" + name + "\") can only be placed in scenes");
+    return nullptr;
+  }
+  const GameObject* source = lookup_(name);
+  if (!source) {
+    Error(parent, "prefab", "no prefab named \"" + name + "\" is loaded");
+    return nullptr;
+  }
+  GameObject* obj = world_.CopyTemplate(*source, parent);
+  if (auto n = desc.find("name"); n != desc.end()) {
+    if (n->is_string() && !n->get_ref<const std::string&>().empty()) {
+      obj->setName(n->get<std::string>());
+    } else {
+      Error(obj, "name", "expected a name, got " + Describe(*n));
+    }
+  }
+  for (auto& [key, value] : desc.items())
+    if (!IsOneOf(key, kInstanceMembers)) Error(obj, key, "unknown member of a prefab copy");
+  ReadHeader(desc, *obj);
+  return obj;
+}
+
+void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
+  if (auto it = desc.find("tag"); it != desc.end()) {
+    if (it->is_string()) {
+      obj.setTag(it->get<std::string>());
+    } else {
+      Error(&obj, "tag", "expected a text, got " + Describe(*it));
+    }
+  }
+  if (auto it = desc.find("layer"); it != desc.end()) {
+    if (it->is_string()) {
+      int l = Layers::FromName(it->get_ref<const std::string&>());
+      if (l >= 0) {
+        obj.setLayer(l);
+      } else {
+        Error(&obj, "layer", "unknown layer \"" + it->get<std::string>() + "\"");
+      }
+    } else if (it->is_number_integer() || it->is_number_unsigned()) {
+      int64_t l = it->is_number_unsigned() ? int64_t(std::min<uint64_t>(it->get<uint64_t>(), 1u << 30))
+                                           : it->get<int64_t>();
+      if (l >= 0 && l < Layers::kCount) {
+        obj.setLayer(int(l));
+      } else {
+        Error(&obj, "layer", "layer " + it->dump() + " is outside 0.." + std::to_string(Layers::kCount - 1));
+      }
+    } else {
+      Error(&obj, "layer", "expected a layer name or number, got " + Describe(*it));
+    }
+  }
+  if (auto it = desc.find("active"); it != desc.end()) {
+    if (it->is_boolean()) {
+      obj.SetActive(it->get<bool>());
+    } else {
+      Error(&obj, "active", "expected a switch, got " + Describe(*it));
+    }
+  }
+  Vec3 v;
+  if (auto it = desc.find("position"); it != desc.end()) {
+    if (ReadVec3(*it, v)) {
+      obj.transform().setLocalPosition(v);
+    } else {
+      Error(&obj, "position", Mismatch(FieldKind::Vec3, *it));
+    }
+  }
+  if (auto it = desc.find("rotation"); it != desc.end()) {
+    Quat q;
+    if (ReadQuat(*it, q)) {
+      obj.transform().setLocalRotation(q);
+    } else {
+      Error(&obj, "rotation", Mismatch(FieldKind::Quat, *it));
+    }
+  }
+  if (auto it = desc.find("scale"); it != desc.end()) {
+    if (ReadVec3(*it, v)) {
+      obj.transform().setLocalScale(v);
+    } else {
+      Error(&obj, "scale", Mismatch(FieldKind::Vec3, *it));
+    }
+  }
+}
+
+void PrefabReader::ReadComponents(const json& desc, GameObject& obj) {
+  // Shorthands first, in a fixed order, then the general list.
+  if (auto it = desc.find("mesh"); it != desc.end()) {
+    if (it->is_object()) {
+      AddComponent(obj, "MeshRenderer", &*it, nullptr, "mesh", true);
+    } else {
+      Error(&obj, "mesh", "expected an object of MeshRenderer fields, got " + Describe(*it));
+    }
+  }
+  auto collider = [&](const json& c, const std::string& origin) {
+    if (!c.is_object()) {
+      Error(&obj, origin, "expected a collider object, got " + Describe(c));
+      return;
+    }
+    auto t = c.find("type");
+    const char* type = nullptr;
+    if (t != c.end() && t->is_string()) {
+      const std::string& s = t->get_ref<const std::string&>();
+      if (s == "box") type = "BoxCollider";
+      if (s == "sphere") type = "SphereCollider";
+      if (s == "capsule") type = "CapsuleCollider";
+    }
+    if (!type) {
+      Error(&obj, origin + ".type",
+            "expected \"box\", \"sphere\" or \"capsule\", got " + (t == c.end() ? std::string("nothing")
+                                                                   : t->is_string()
+                                                                       ? "\"" + t->get<std::string>() + "\""
+                                                                       : Describe(*t)));
+      return;
+    }
+    json fields = c;
+    fields.erase("type");
+    AddComponent(obj, type, &fields, nullptr, origin, true);
+  };
+  if (auto it = desc.find("collider"); it != desc.end()) collider(*it, "collider");
+  if (auto it = desc.find("colliders"); it != desc.end()) {
+    if (it->is_array()) {
+      for (size_t i = 0; i < it->size(); ++i) collider((*it)[i], "colliders[" + std::to_string(i) + "]");
+    } else {
+      Error(&obj, "colliders", "expected a list of colliders, got " + Describe(*it));
+    }
+  }
+  if (auto it = desc.find("rigidbody"); it != desc.end()) {
+    if (it->is_object()) {
+      AddComponent(obj, "Rigidbody", &*it, nullptr, "rigidbody", true);
+    } else {
+      Error(&obj, "rigidbody", "expected an object of Rigidbody fields, got " + Describe(*it));
+    }
+  }
+
+  auto list = desc.find("components");
+  if (list == desc.end()) return;
+  if (!list->is_array()) {
+    Error(&obj, "components", "expected a list of components, got " + Describe(*list));
+    return;
+  }
+  for (size_t i = 0; i < list->size(); ++i) {
+    const json& c = (*list)[i];
+    std::string at = "components[" + std::to_string(i) + "]";
+    if (!c.is_object()) {
+      Error(&obj, at, "expected a component object, got " + Describe(c));
+      continue;
+    }
+    auto type = c.find("type");
+    if (type == c.end() || !type->is_string()) {
+      Error(&obj, at,
+            type == c.end() ? "missing the component type" : "expected a type name, got " + Describe(*type));
+      continue;
+    }
+    for (auto& [key, value] : c.items())
+      if (key != "type" && key != "enabled" && key != "fields") Error(&obj, at + "." + key, "unknown member");
+    auto fields = c.find("fields");
+    auto enabled = c.find("enabled");
+    AddComponent(obj, type->get_ref<const std::string&>(), fields == c.end() ? nullptr : &*fields,
+                 enabled == c.end() ? nullptr : &*enabled, at, false);
+  }
+}
+
+void PrefabReader::AddComponent(GameObject& obj, std::string_view typeName, const json* fields,
+                                const json* enabled, const std::string& origin, bool shorthand) {
+  const TypeInfo* type = Registry::Get().Find(typeName);
+  std::string name(typeName);
+  if (!type) {
+    Error(&obj, name, "unknown component type");
+    return;
+  }
+  if (!type->create) {
+    Error(&obj, name, "this component type cannot be made from content");
+    return;
+  }
+  if (fields && !fields->is_object()) {
+    Error(&obj, origin + ".fields", "expected an object of field values, got " + Describe(*fields));
+    fields = nullptr;
+  }
+  Component* c = obj.AddComponent(*type);
+  if (enabled) {
+    if (enabled->is_boolean()) {
+      c->setEnabled(enabled->get<bool>());
+    } else {
+      Error(&obj, name + ".enabled", "expected a switch, got " + Describe(*enabled));
+    }
+  }
+  if (!fields) return;
+  for (auto& [key, value] : fields->items()) {
+    // In the shorthands the enabled flag sits among the fields.
+    if (shorthand && key == "enabled" && !type->FindField(key)) {
+      if (value.is_boolean()) {
+        c->setEnabled(value.get<bool>());
+      } else {
+        Error(&obj, name + ".enabled", "expected a switch, got " + Describe(value));
+      }
+      continue;
+    }
+    const FieldInfo* f = type->FindField(key);
+    if (!f) {
+      Error(&obj, name + "." + key, "unknown field");
+      continue;
+    }
+    ReadField(obj, *c, *f, value, name + "." + key);
+  }
+}
+
+void PrefabReader::ReadField(GameObject& obj, Component& c, const FieldInfo& f, const json& v,
+                             const std::string& label) {
+  bool isPrefab = false;
+  if (f.kind == FieldKind::Object || f.kind == FieldKind::Component) {
+    std::optional<std::string> path;
+    if (!ReadRefPath(v, path)) {
+      Error(&obj, label, Mismatch(f.kind, v));
+      return;
+    }
+    pending_.push_back({&c, &f, false, {std::move(path)}, label});
+    return;
+  }
+  if (f.kind != FieldKind::List) {
+    void* slot = f.address(c);
+    std::string why = ReadPlain(f.kind, v, slot, isPrefab);
+    if (!why.empty()) {
+      Error(&obj, label, why);
+    } else if (isPrefab) {
+      prefabRefs_.push_back({static_cast<AssetRef*>(slot), {file_, obj.Path(), label, "", 0}});
+    }
+    return;
+  }
+
+  if (!v.is_array()) {
+    Error(&obj, label, "expected a list of " + Expected(f.elemKind) + ", got " + Describe(v));
+    return;
+  }
+  // Every element is checked before anything is written, so a bad list keeps its default whole.
+  bool ok = true;
+  if (f.elemKind == FieldKind::Object || f.elemKind == FieldKind::Component) {
+    PendingRef ref{&c, &f, true, {}, label};
+    ref.paths.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!ReadRefPath(v[i], ref.paths[i])) {
+        Error(&obj, label + "[" + std::to_string(i) + "]", Mismatch(f.elemKind, v[i]));
+        ok = false;
+      }
+    }
+    if (ok) pending_.push_back(std::move(ref));
+    return;
+  }
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string why = ReadPlain(f.elemKind, v[i], nullptr, isPrefab);
+    if (!why.empty()) {
+      Error(&obj, label + "[" + std::to_string(i) + "]", why);
+      ok = false;
+    }
+  }
+  if (!ok) return;
+  void* list = f.address(c);
+  f.listResize(list, v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    void* slot = f.listElement(list, i);
+    ReadPlain(f.elemKind, v[i], slot, isPrefab);
+    if (isPrefab)
+      prefabRefs_.push_back(
+          {static_cast<AssetRef*>(slot), {file_, obj.Path(), label + "[" + std::to_string(i) + "]", "", 0}});
+  }
+}
+
+void PrefabReader::ResolveRefs(GameObject& root) {
+  std::vector<GameObject*> objects;
+  std::vector<Component*> components;
+  for (PendingRef& r : pending_) {
+    GameObject& owner = r.component->gameObject();
+    FieldKind kind = r.list ? r.field->elemKind : r.field->kind;
+    const TypeInfo* want = kind == FieldKind::Component ? r.field->componentType() : nullptr;
+    objects.assign(r.paths.size(), nullptr);
+    components.assign(r.paths.size(), nullptr);
+    bool ok = true;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+      if (!r.paths[i]) continue;
+      std::string label = r.list ? r.label + "[" + std::to_string(i) + "]" : r.label;
+      const std::string& path = *r.paths[i];
+      objects[i] = ResolvePath(root, path);
+      if (!objects[i]) {
+        Error(&owner, label, "no object at \"" + path + "\" in the prefab");
+        ok = false;
+      } else if (kind == FieldKind::Component) {
+        components[i] = want ? objects[i]->GetComponent(*want) : nullptr;
+        if (!components[i]) {
+          Error(
+              &owner, label,
+              "the object at \"" + path + "\" has no " + (want ? want->name : std::string("such component")));
+          ok = false;
+        }
+      }
+    }
+    if (!ok) continue;  // the field keeps its default
+    void* slot = r.field->address(*r.component);
+    if (r.list) r.field->listResize(slot, r.paths.size());
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+      void* s = r.list ? r.field->listElement(slot, i) : slot;
+      if (kind == FieldKind::Object) {
+        *static_cast<GameObject**>(s) = objects[i];
+      } else if (!r.field->setComponent(s, components[i])) {
+        Error(&owner, r.label, "the component found does not fit the field");
+      }
+    }
+  }
+}
+
+}  // namespace vt

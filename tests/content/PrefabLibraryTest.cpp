@@ -1,0 +1,151 @@
+// Loading a folder of prefabs, prefab references, and copies of loaded templates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/content/PrefabLibrary.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "tests/content/TestComponents.h"
+
+namespace vt {
+namespace {
+
+using test::FakeBody;
+using test::FakeBox;
+using test::FakeMesh;
+using test::FakeSphere;
+using test::Track;
+
+const std::filesystem::path kFixtures = std::filesystem::path(VT_CONTENT_DIR) / "test-fixtures" / "prefabs";
+
+std::string AllLines(const PrefabLibrary& lib) {
+  std::string s;
+  for (const ContentError& e : lib.errors()) s += e.Line() + "\n";
+  return s;
+}
+
+TEST(PrefabLibraryTest, LoadsTheFixtureTreeWithItsReferences) {
+  World world;
+  PrefabLibrary lib(world);
+  // Seg_Test.json sorts before pickups/Coin.json, so its prefab reference is read before Coin exists.
+  EXPECT_EQ(lib.LoadFolder(kFixtures), 2);
+  EXPECT_TRUE(lib.errors().empty()) << AllLines(lib);
+  EXPECT_EQ(lib.Names(), (std::vector<std::string>{"Coin", "Seg_Test"}));
+  EXPECT_EQ(lib.FileOf("Coin"), (kFixtures / "pickups/Coin.json").generic_string());
+
+  GameObject* seg = lib.Get("Seg_Test");
+  GameObject* coin = lib.Get("Coin");
+  ASSERT_TRUE(seg && coin);
+  EXPECT_TRUE(seg->isTemplate());
+  EXPECT_EQ(world.roots().size(), 0u);  // templates stay out of the scene
+  EXPECT_EQ(seg->tag(), "Terrain");
+  EXPECT_EQ(seg->layer(), 8);
+  GameObject* blocker = seg->FindByPath("Blocker");
+  GameObject* coins = seg->FindByPath("Coins");
+  GameObject* c1 = seg->FindByPath("Coins/C1");
+  GameObject* c2 = seg->FindByPath("Coins/C2");
+  ASSERT_TRUE(blocker && coins && c1 && c2);
+  EXPECT_EQ(blocker->layer(), 9);
+  EXPECT_EQ(blocker->transform().localScale(), Vec3(2, 3, 1));
+  EXPECT_EQ(blocker->GetComponent<FakeMesh>()->color, (Color{1, 0.8f, 0, 1}));
+  EXPECT_TRUE(blocker->GetComponent<FakeBox>()->isTrigger);
+  EXPECT_FALSE(blocker->GetComponent<FakeBody>()->useGravity);
+  EXPECT_FALSE(coins->activeSelf());
+  EXPECT_EQ(c2->transform().localPosition(), Vec3(0, 1, 5));
+
+  auto* t = seg->GetComponent<Track>();
+  auto* inner = coins->GetComponent<Track>();
+  ASSERT_TRUE(t && inner);
+  EXPECT_EQ(t->length, 60.0f);
+  EXPECT_EQ(t->target, c2);
+  EXPECT_EQ(t->box, blocker->GetComponent<FakeBox>());
+  EXPECT_EQ(t->peer, inner);
+  EXPECT_EQ(t->markers, (std::vector<GameObject*>{c1, c2, seg}));
+  EXPECT_FLOAT_EQ(t->jump.Evaluate(0.5f), 1.0f);
+  EXPECT_EQ(t->jump.keys.size(), 3u);
+  EXPECT_EQ(t->coin.ptr, coin);
+  ASSERT_EQ(t->spawns.size(), 2u);
+  EXPECT_EQ(t->spawns[0].ptr, coin);
+  EXPECT_EQ(t->spawns[1].name, "sounds/coin");
+  EXPECT_EQ(t->spawns[1].ptr, nullptr);
+  EXPECT_FALSE(inner->enabled());
+  EXPECT_EQ(inner->target, seg);
+  EXPECT_EQ(coin->GetComponent<FakeSphere>()->radius, 0.4f);
+}
+
+TEST(PrefabLibraryTest, CopiesPointIntoThemselvesAndKeepOutsideReferences) {
+  World world;
+  PrefabLibrary lib(world);
+  ASSERT_EQ(lib.LoadFolder(kFixtures), 2);
+  GameObject* seg = lib.Get("Seg_Test");
+  GameObject* a = lib.Instantiate("Seg_Test");
+  GameObject* b = lib.Instantiate("Seg_Test");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(a->isTemplate());
+  EXPECT_EQ(world.roots(), (std::vector<GameObject*>{a, b}));
+  for (GameObject* copy : {a, b}) {
+    auto* t = copy->GetComponent<Track>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->length, 60.0f);
+    EXPECT_EQ(t->lengthAtAwake, 60.0f);  // woke with the loaded values
+    EXPECT_EQ(t->target, copy->FindByPath("Coins/C2"));
+    EXPECT_EQ(t->targetAtAwake, t->target);
+    EXPECT_EQ(t->box, copy->FindByPath("Blocker")->GetComponent<FakeBox>());
+    EXPECT_EQ(t->peer, copy->FindByPath("Coins")->GetComponent<Track>());
+    ASSERT_EQ(t->markers.size(), 3u);
+    for (GameObject* m : t->markers) EXPECT_TRUE(m->IsDescendantOf(*copy));
+    EXPECT_EQ(t->peer->target, copy);
+    EXPECT_EQ(t->coin.ptr, lib.Get("Coin"));  // another prefab: still the template
+    EXPECT_FALSE(copy->FindByPath("Coins")->activeInHierarchy());
+  }
+  EXPECT_EQ(seg->GetComponent<Track>()->target, seg->FindByPath("Coins/C2"));  // template untouched
+  EXPECT_EQ(lib.Instantiate("NoSuchPrefab"), nullptr);
+}
+
+class TempFolder {
+ public:
+  TempFolder() : path_(std::filesystem::path(VT_BINARY_DIR) / "content-test-folder") {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  void Write(const std::string& rel, const std::string& text) const {
+    std::filesystem::create_directories((path_ / rel).parent_path());
+    std::ofstream(path_ / rel) << text;
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(PrefabLibraryTest, FolderIsReadRecursivelyInPathOrderAndRepeatedNamesAreRejected) {
+  TempFolder dir;
+  dir.Write("b/Dup.json", R"({"name": "X", "tag": "from b"})");
+  dir.Write("a/Dup.json", R"({"name": "X", "tag": "from a"})");
+  dir.Write("a/deep/Other.json", R"({"name": "Other", "components": [{"type": "Track", "fields":
+    {"coin": {"prefab": "X"}}}]})");
+  dir.Write("readme.txt", "not a prefab {");
+  World world;
+  PrefabLibrary lib(world);
+  EXPECT_EQ(lib.LoadFolder(dir.path()), 2);
+  const std::string base = dir.path().generic_string();
+  ASSERT_EQ(lib.errors().size(), 1u) << AllLines(lib);
+  EXPECT_EQ(lib.errors()[0].Line(),
+            base + "/b/Dup.json: X: a prefab of this name is already loaded from " + base + "/a/Dup.json");
+  EXPECT_EQ(lib.Get("X")->tag(), "from a");
+  EXPECT_EQ(lib.Get("Other")->GetComponent<Track>()->coin.ptr, lib.Get("X"));
+  world.Step(0.02f);
+  EXPECT_EQ(world.objectCount(), 2u);  // the rejected template is freed
+
+  PrefabLibrary none(world);
+  EXPECT_EQ(none.LoadFolder(dir.path() / "missing"), 0);
+  ASSERT_EQ(none.errors().size(), 1u);
+  EXPECT_EQ(none.errors()[0].Line(), base + "/missing: no such folder");
+}
+
+}  // namespace
+}  // namespace vt
