@@ -1,0 +1,377 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/WorldBend.h"
+#include "engine/scene/GameObject.h"
+
+namespace vt {
+
+namespace {
+
+std::vector<RenderSystem*>& Systems() {
+  static std::vector<RenderSystem*> s;
+  return s;
+}
+
+// Unordered lists: the last element fills the hole.
+template <class T>
+void AddTo(std::vector<T*>& list, T& c, RenderLink& link, RenderSystem* sys) {
+  if (link.system) return;
+  link.system = sys;
+  link.index = int(list.size());
+  link.generation = 0;  // ids belong to the renderer of the system it joins
+  list.push_back(&c);
+}
+
+template <class T>
+void SwapRemove(std::vector<T*>& list, RenderLink& link, RenderLink& (*linkOf)(T&)) {
+  size_t i = size_t(link.index);
+  if (i < list.size()) {
+    list[i] = list.back();
+    linkOf(*list[i]).index = int(i);
+    list.pop_back();
+  }
+  link.system = nullptr;
+  link.index = -1;
+}
+
+// Ordered lists: which camera or light came first matters.
+template <class T>
+void OrderedRemove(std::vector<T*>& list, T& c, RenderLink& link) {
+  auto it = std::find(list.begin(), list.end(), &c);
+  if (it != list.end()) list.erase(it);
+  link.system = nullptr;
+  link.index = -1;
+}
+
+struct Planes {
+  float p[6][4];
+  explicit Planes(const Mat4& m) {
+    auto row = [&](int r, int c) { return m.m[c * 4 + r]; };
+    for (int i = 0; i < 6; ++i) {
+      int r = i / 2;
+      float s = (i % 2 == 0) ? 1.0f : -1.0f;
+      float len = 0;
+      for (int c = 0; c < 4; ++c) {
+        p[i][c] = row(3, c) + s * row(r, c);
+        if (c < 3) len += p[i][c] * p[i][c];
+      }
+      len = std::sqrt(len);
+      if (len > 0)
+        for (float& v : p[i]) v /= len;
+    }
+  }
+  bool Outside(Vec3 c, float r) const {
+    for (const auto& q : p)
+      if (q[0] * c.x + q[1] * c.y + q[2] * c.z + q[3] < -r) return true;
+    return false;
+  }
+};
+
+float MaxScale(const Mat4& m) {
+  auto len = [&](int c) {
+    return std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] +
+                     m.m[c * 4 + 2] * m.m[c * 4 + 2]);
+  };
+  return std::max(len(0), std::max(len(1), len(2)));
+}
+
+constexpr uint64_t kTransparentBit = uint64_t(1) << 63;
+
+uint64_t BatchKey(MeshId mesh, TextureId tex, bool transparent) {
+  return (transparent ? kTransparentBit : 0) | (uint64_t(mesh) << 32) | uint64_t(tex);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {
+  renderers_.reserve(4096);
+  cameras_.reserve(8);
+  lights_.reserve(8);
+  blobs_.reserve(64);
+  bends_.reserve(4);
+  overlays_.reserve(8);
+  opaque_.reserve(4096);
+  transparent_.reserve(512);
+  blobMatrices_.reserve(64);
+  instances_.reserve(4096);
+  Systems().push_back(this);
+  world_.AddSystem(this);
+  CollectExisting();
+}
+
+RenderSystem::~RenderSystem() {
+  auto unlink = [](RenderLink& l) {
+    l.system = nullptr;
+    l.index = -1;
+  };
+  for (MeshRenderer* r : renderers_) unlink(r->link_);
+  for (Camera* c : cameras_) unlink(c->link_);
+  for (Light* l : lights_) unlink(l->link_);
+  for (BlobShadow* b : blobs_) unlink(b->link_);
+  for (WorldBend* b : bends_) unlink(b->link_);
+  world_.RemoveSystem(this);
+  auto& s = Systems();
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+}
+
+RenderSystem* RenderSystem::Of(const World& world) {
+  for (RenderSystem* s : Systems())
+    if (&s->world_ == &world) return s;
+  return nullptr;
+}
+
+void RenderSystem::CollectExisting() {
+  // Components enabled before this system existed: one walk, in scene order.
+  auto visit = [&](auto& self, GameObject* o) -> void {
+    if (!o->activeInHierarchy()) return;
+    for (auto& c : o->components()) {
+      if (!c->isActiveAndEnabled() || c->destroyed()) continue;
+      Component* p = c.get();
+      if (auto* r = dynamic_cast<MeshRenderer*>(p))
+        Add(*r);
+      else if (auto* cam = dynamic_cast<Camera*>(p))
+        Add(*cam);
+      else if (auto* l = dynamic_cast<Light*>(p))
+        Add(*l);
+      else if (auto* b = dynamic_cast<BlobShadow*>(p))
+        Add(*b);
+      else if (auto* w = dynamic_cast<WorldBend*>(p))
+        Add(*w);
+    }
+    for (GameObject* ch : o->children()) self(self, ch);
+  };
+  for (GameObject* r : world_.roots()) visit(visit, r);
+}
+
+void RenderSystem::Add(MeshRenderer& r) { AddTo(renderers_, r, r.link_, this); }
+void RenderSystem::Remove(MeshRenderer& r) {
+  if (r.link_.system != this) return;
+  SwapRemove<MeshRenderer>(renderers_, r.link_, [](MeshRenderer& m) -> RenderLink& { return m.link_; });
+}
+void RenderSystem::Add(BlobShadow& b) { AddTo(blobs_, b, b.link_, this); }
+void RenderSystem::Remove(BlobShadow& b) {
+  if (b.link_.system != this) return;
+  SwapRemove<BlobShadow>(blobs_, b.link_, [](BlobShadow& s) -> RenderLink& { return s.link_; });
+}
+void RenderSystem::Add(Camera& c) { AddTo(cameras_, c, c.link_, this); }
+void RenderSystem::Remove(Camera& c) {
+  if (c.link_.system == this) OrderedRemove(cameras_, c, c.link_);
+}
+void RenderSystem::Add(Light& l) { AddTo(lights_, l, l.link_, this); }
+void RenderSystem::Remove(Light& l) {
+  if (l.link_.system == this) OrderedRemove(lights_, l, l.link_);
+}
+void RenderSystem::Add(WorldBend& b) { AddTo(bends_, b, b.link_, this); }
+void RenderSystem::Remove(WorldBend& b) {
+  if (b.link_.system == this) OrderedRemove(bends_, b, b.link_);
+}
+
+void RenderSystem::ComponentDestroyed(Component& c) {
+  // OnDisable has normally unlinked it already; this covers a component freed while still listed.
+  const TypeInfo* t = c.type();
+  if (t == TypeOf<MeshRenderer>())
+    Remove(static_cast<MeshRenderer&>(c));
+  else if (t == TypeOf<Camera>())
+    Remove(static_cast<Camera&>(c));
+  else if (t == TypeOf<Light>())
+    Remove(static_cast<Light&>(c));
+  else if (t == TypeOf<BlobShadow>())
+    Remove(static_cast<BlobShadow&>(c));
+  else if (t == TypeOf<WorldBend>())
+    Remove(static_cast<WorldBend&>(c));
+}
+
+void RenderSystem::AddOverlay(Overlay* o) {
+  if (o && std::find(overlays_.begin(), overlays_.end(), o) == overlays_.end()) overlays_.push_back(o);
+}
+
+void RenderSystem::RemoveOverlay(Overlay* o) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), o), overlays_.end());
+}
+
+Camera* RenderSystem::mainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+Light* RenderSystem::sun() const { return lights_.empty() ? nullptr : lights_.front(); }
+
+RenderSettings::Bend RenderSystem::bend() const {
+  RenderSettings::Bend b = settings_.bend;
+  if (!bends_.empty()) {
+    const WorldBend& w = *bends_.front();
+    b.enabled = true;
+    b.bendX = w.bendX;
+    b.bendY = w.bendY;
+    b.biasX = w.biasX;
+    b.biasY = w.biasY;
+  }
+  return b;
+}
+
+Vec3 RenderSystem::BendPoint(Vec3 p) const {
+  Camera* cam = mainCamera();
+  return bend().Apply(p, cam ? cam->transform().position().z : 0.0f);
+}
+
+void RenderSystem::Resolve(MeshRenderer& r) {
+  // Names are compared, not looked up, on a steady frame; the lookup runs only after a change.
+  RenderLink& l = r.link_;
+  bool stale = l.generation != renderer_.assetGeneration();
+  if (stale || l.meshName != r.mesh) {
+    l.meshName = r.mesh;
+    l.mesh = renderer_.FindMesh(r.mesh);
+  }
+  if (stale || l.textureName != r.texture.name) {
+    l.textureName = r.texture.name;
+    l.texture = renderer_.FindTexture(r.texture.name);
+  }
+  l.generation = renderer_.assetGeneration();
+}
+
+void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
+                          const RenderSettings::Bend& bend) {
+  opaque_.clear();
+  transparent_.clear();
+  Planes planes(viewProj);
+  const float bendScale = bend.enabled ? std::fabs(bend.bendX) + std::fabs(bend.bendY) : 0.0f;
+  auto visible = [&](const Mat4& m, const MeshInfo& mesh) {
+    if (!culling) return true;
+    Vec3 mid = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    Vec3 c = m.MultiplyPoint(mid);
+    float r = (mesh.boundsMax - mid).Length() * MaxScale(m);
+    if (!std::isfinite(r) || !std::isfinite(c.x + c.y + c.z)) return false;
+    if (bendScale > 0) {
+      // The bend grows across the object too; widen the sphere by the most it can differ inside it.
+      float ahead = std::max(0.0f, c.z - camPos.z);
+      r += bendScale * (4 * ahead * r + r * r);
+      c = bend.Apply(c, camPos.z);
+    }
+    return !planes.Outside(c, r);
+  };
+
+  for (MeshRenderer* r : renderers_) {
+    Resolve(*r);
+    const MeshInfo* mesh = renderer_.mesh(r->link_.mesh);
+    if (!mesh) {
+      if (!r->mesh.empty()) ++stats_.missingMeshes;
+      continue;
+    }
+    const Mat4& m = r->transform().localToWorldMatrix();
+    if (!visible(m, *mesh)) {
+      ++stats_.culled;
+      continue;
+    }
+    Vec3 origin{m.m[12], m.m[13], m.m[14]};
+    Item it{BatchKey(r->link_.mesh, r->link_.texture, r->transparent), Vec3::Dot(origin - camPos, camForward),
+            &m, r->color, r->emissive};
+    if (r->transparent) {
+      transparent_.push_back(it);
+    } else {
+      it.emissive.a = 0;  // alpha of emissive means unlit; renderers are always lit
+      opaque_.push_back(it);
+    }
+  }
+
+  if (planeGeneration_ != renderer_.assetGeneration()) {
+    planeMesh_ = renderer_.FindMesh("plane");
+    planeGeneration_ = renderer_.assetGeneration();
+  }
+  MeshId plane = planeMesh_;
+  const MeshInfo* planeInfo = renderer_.mesh(plane);
+  blobMatrices_.resize(blobs_.size());
+  for (size_t i = 0; i < blobs_.size() && planeInfo; ++i) {
+    const BlobShadow& b = *blobs_[i];
+    float size = std::isfinite(b.size) ? std::max(b.size, 0.0f) : 0.0f;
+    if (size <= 0 || !(b.opacity > 0)) continue;
+    Vec3 p = b.DiscPosition();
+    blobMatrices_[i] = Mat4::TRS(p, Quat::Identity(), {size, 1, size});
+    if (!visible(blobMatrices_[i], *planeInfo)) {
+      ++stats_.culled;
+      continue;
+    }
+    Item it{BatchKey(plane, renderer_.blobTexture(), true), Vec3::Dot(p - camPos, camForward),
+            &blobMatrices_[i], Color{0, 0, 0, math::Clamp01(b.opacity)}, Color{0, 0, 0, 1}};
+    transparent_.push_back(it);
+  }
+
+  // Near to far inside each batch, so hidden pixels fail the depth test before they are shaded.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
+  // Far to near; equal depths keep batches together.
+  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.key < b.key;
+  });
+}
+
+void RenderSystem::EmitRuns(const std::vector<Item>& items, bool transparent, int& next) {
+  size_t i = 0;
+  while (i < items.size()) {
+    size_t j = i + 1;
+    while (j < items.size() && items[j].key == items[i].key) ++j;
+    MeshId mesh = MeshId((items[i].key >> 32) & 0x7fffffffu);
+    TextureId tex = TextureId(items[i].key & 0xffffffffu);
+    renderer_.DrawBatch(mesh, tex, transparent, next, int(j - i));
+    next += int(j - i);
+    i = j;
+  }
+}
+
+void RenderSystem::Render() {
+  stats_ = {};
+  Camera* cam = mainCamera();
+  FrameParams fp;
+  frameSettings_ = settings_;
+  frameSettings_.bend = bend();
+  fp.settings = &frameSettings_;
+  fp.time = float(world_.clock().time);
+  if (Light* l = sun()) {
+    fp.sunDirection = l->transform().forward();
+    fp.sunColor = l->color;
+    fp.sunIntensity = std::isfinite(l->intensity) ? std::max(l->intensity, 0.0f) : 0.0f;
+  } else {
+    fp.sunDirection = settings_.defaultSunDirection;
+    fp.sunColor = settings_.defaultSunColor;
+    fp.sunIntensity = settings_.defaultSunIntensity;
+  }
+  if (cam) {
+    const Transform& t = cam->transform();
+    fp.hasCamera = true;
+    fp.cameraPosition = t.position();
+    fp.view = cam->ViewMatrix();
+    fp.projection =
+        cam->ProjectionMatrix(float(renderer_.viewportWidth()) / float(renderer_.viewportHeight()));
+    fp.viewProjection = fp.projection * fp.view;
+  }
+  int culled = 0, missing = 0;
+  renderer_.BeginFrame(fp);
+  if (cam) {
+    Gather(fp.viewProjection, fp.cameraPosition, cam->transform().forward(), frameSettings_.bend);
+    culled = stats_.culled;
+    missing = stats_.missingMeshes;
+    instances_.clear();
+    for (const auto* list : {&opaque_, &transparent_})
+      for (const Item& it : *list) instances_.push_back({*it.model, it.color, it.emissive});
+    renderer_.UploadInstances(instances_.data(), int(instances_.size()));
+    int next = 0;
+    EmitRuns(opaque_, false, next);
+    renderer_.DrawSky();
+    EmitRuns(transparent_, true, next);
+  }
+  for (Overlay* o : overlays_) o->Draw2D(renderer_);
+  renderer_.EndFrame();
+  stats_ = renderer_.stats();
+  stats_.culled = culled;
+  stats_.missingMeshes = missing;
+}
+
+}  // namespace vt

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WorldBend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+// Counts heap allocations so a test can hold the steady frame to none.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vt {
+namespace {
+
+class RenderScene : public ::testing::Test {
+ protected:
+  RenderScene() {
+    null.SetViewport(640, 360);
+    EXPECT_TRUE(null.Init());
+    system = std::make_unique<RenderSystem>(world, null);
+    camera = world.CreateObject("cam");
+    camera->setTag("MainCamera");
+    camera->AddComponent<Camera>();
+  }
+
+  MeshRenderer* Add(const std::string& mesh, Vec3 pos, Color c = {}, GameObject* parent = nullptr) {
+    GameObject* o = world.CreateObject(mesh, parent);
+    o->transform().setPosition(pos);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->color = c;
+    return r;
+  }
+
+  const RenderStats& Frame() {
+    system->Render();
+    return system->stats();
+  }
+
+  World world;  // declared first: goes last
+  NullRenderer null;
+  std::unique_ptr<RenderSystem> system;
+  GameObject* camera = nullptr;
+};
+
+TEST_F(RenderScene, ThousandsOfRepeatedMeshesDrawInOneBatchPerMeshAndTexture) {
+  // 3000 pieces over ten shapes and two textures, every one its own colour: 20 batches.
+  std::vector<uint8_t> px(4 * 4 * 4, 200);
+  ASSERT_NE(null.CreateTexture(4, 4, TextureFormat::RGBA8, px.data(), "brick"), 0u);
+  auto names = MeshData::BuiltinNames();
+  int64_t triangles = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string mesh(names[size_t(i) % names.size()]);
+    float x = float(i % 30) - 15, z = 20 + float(i / 30);
+    MeshRenderer* r = Add(mesh, {x, float(i % 7) - 3, z}, Color{float(i % 10) / 10, 0.5f, 0.5f, 1});
+    if ((i / 10) % 2) r->texture.name = "brick";
+    triangles += null.mesh(null.FindMesh(mesh))->triangleCount;
+  }
+  system->culling = false;
+  const RenderStats& s = Frame();
+  EXPECT_EQ(s.batches, 20);
+  EXPECT_EQ(s.drawCalls, 21);  // and the sky
+  EXPECT_EQ(s.instances, 3000);
+  EXPECT_EQ(s.triangles, triangles + 1);
+  std::set<std::pair<MeshId, TextureId>> keys;
+  for (const auto& b : null.batches()) EXPECT_TRUE(keys.insert({b.mesh, b.texture}).second) << "batch split";
+}
+
+TEST_F(RenderScene, OnlyActiveEnabledRenderersDraw) {
+  GameObject* group = world.CreateObject("group");
+  MeshRenderer* a = Add("box", {0, 0, 10});
+  MeshRenderer* b = Add("box", {1, 0, 10}, {}, group);
+  MeshRenderer* c = Add("sphere", {2, 0, 10}, {}, group);
+  EXPECT_EQ(Frame().instances, 3);
+
+  a->setEnabled(false);
+  EXPECT_EQ(Frame().instances, 2);
+  group->SetActive(false);
+  EXPECT_EQ(Frame().instances, 0);
+  group->SetActive(true);
+  a->setEnabled(true);
+  EXPECT_EQ(Frame().instances, 3);
+
+  world.Destroy(&b->gameObject());
+  world.Destroy(c);
+  world.Step(0.016f);  // frees them at the end of the frame
+  EXPECT_EQ(system->rendererCount(), 1);
+  EXPECT_EQ(Frame().instances, 1);
+}
+
+TEST_F(RenderScene, CopiesOfATemplateDrawAsSeparateRenderers) {
+  GameObject* proto = world.CreateTemplate("coin");
+  proto->AddComponent<MeshRenderer>()->mesh = "cylinder";
+  EXPECT_EQ(Frame().instances, 0);
+  std::vector<GameObject*> copies;
+  for (int i = 0; i < 3; ++i) copies.push_back(world.Instantiate(*proto, {float(i), 0, 10}, {}));
+  EXPECT_EQ(Frame().instances, 3);
+  world.Destroy(copies[1]);
+  world.Step(0.016f);
+  EXPECT_EQ(Frame().instances, 2);
+}
+
+TEST(RenderSystem, PicksUpComponentsEnabledBeforeItAndOutlivesNone) {
+  World world;
+  NullRenderer null;
+  ASSERT_TRUE(null.Init());
+  GameObject* cam = world.CreateObject("cam");
+  cam->AddComponent<Camera>();
+  world.CreateObject("box")->AddComponent<MeshRenderer>()->gameObject().transform().setPosition({0, 0, 5});
+  GameObject* hidden = world.CreateObject("hidden");
+  hidden->AddComponent<MeshRenderer>();
+  hidden->SetActive(false);
+  {
+    RenderSystem rs(world, null);
+    EXPECT_EQ(rs.rendererCount(), 1);
+    EXPECT_EQ(rs.mainCamera(), cam->GetComponent<Camera>());
+    rs.Render();
+    EXPECT_EQ(rs.stats().instances, 1);
+  }
+  // The system is gone: components must not reach back into it.
+  hidden->SetActive(true);
+  world.Destroy(cam);
+  world.Step(0.016f);
+  EXPECT_EQ(RenderSystem::Of(world), nullptr);
+  EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
+struct CameraCase {
+  const char* name;
+  std::vector<std::string> tags;  // in the order the cameras are enabled
+  std::vector<bool> enabled;
+  int expected;  // index of the main camera, -1 for none
+};
+
+class MainCamera : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(MainCamera, IsTheFirstEnabledTaggedOneElseTheFirstEnabled) {
+  const CameraCase& c = GetParam();
+  World world;
+  NullRenderer null;
+  ASSERT_TRUE(null.Init());
+  RenderSystem rs(world, null);
+  std::vector<Camera*> cams;
+  for (size_t i = 0; i < c.tags.size(); ++i) {
+    GameObject* o = world.CreateObject("cam" + std::to_string(i));
+    o->setTag(c.tags[i]);
+    cams.push_back(o->AddComponent<Camera>());
+    cams.back()->setEnabled(c.enabled[i]);
+  }
+  EXPECT_EQ(Camera::Main(world), c.expected < 0 ? nullptr : cams[size_t(c.expected)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainCamera,
+    ::testing::Values(CameraCase{"none", {}, {}, -1},
+                      CameraCase{"untagged", {"Untagged", "Untagged"}, {true, true}, 0},
+                      CameraCase{"tagged_second", {"Untagged", "MainCamera"}, {true, true}, 1},
+                      CameraCase{"tagged_disabled", {"Untagged", "MainCamera"}, {true, false}, 0},
+                      CameraCase{"first_disabled", {"Untagged", "Untagged"}, {false, true}, 1},
+                      CameraCase{"all_disabled", {"MainCamera"}, {false}, -1},
+                      CameraCase{
+                          "two_tagged", {"Untagged", "MainCamera", "MainCamera"}, {true, true, true}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderScene, TransparentDrawsAfterOpaqueAndTheSkyFarToNear) {
+  null.keepInstances = true;
+  for (float z : {10.0f, 30.0f, 20.0f}) Add("sphere", {0, 0, z}, {1, 1, 1, 0.5f})->transparent = true;
+  Add("box", {0, 0, 40});
+  Add("box", {0, 0, 5});
+  Frame();
+  const auto& batches = null.batches();
+  ASSERT_FALSE(batches.empty());
+  EXPECT_FALSE(batches.front().transparent);
+  EXPECT_FALSE(batches.front().afterSky);
+  std::vector<float> order;
+  for (const auto& b : batches) {
+    EXPECT_EQ(b.transparent, b.afterSky);
+    if (b.transparent)
+      for (int i = b.first; i < b.first + b.count; ++i)
+        order.push_back(null.instances()[size_t(i)].model.m[14]);
+  }
+  EXPECT_EQ(order, (std::vector<float>{30, 20, 10}));
+}
+
+TEST_F(RenderScene, UnknownMeshesAreCountedAndANewNameIsPickedUp) {
+  MeshRenderer* r = Add("teapot", {0, 0, 10});
+  r->texture.name = "nowhere";
+  const RenderStats& s = Frame();
+  EXPECT_EQ(s.missingMeshes, 1);
+  EXPECT_EQ(s.instances, 0);
+  r->mesh = "torus";
+  Frame();
+  ASSERT_EQ(null.batches().size(), 1u);
+  EXPECT_EQ(null.batches()[0].mesh, null.FindMesh("torus"));
+  EXPECT_EQ(null.batches()[0].texture, 0u);  // an unknown texture draws untextured
+  EXPECT_EQ(system->stats().missingMeshes, 0);
+  // A mesh and a texture made later under names a renderer already asks for.
+  r->mesh = "rail";
+  EXPECT_EQ(Frame().missingMeshes, 1);
+  MeshId rail = null.CreateMesh("rail", MeshData::Box());
+  ASSERT_NE(rail, 0u);
+  std::vector<uint8_t> px(4, 255);
+  TextureId tex = null.CreateTexture(1, 1, TextureFormat::RGBA8, px.data(), "nowhere");
+  Frame();
+  EXPECT_EQ(null.batches().at(0).mesh, rail);
+  EXPECT_EQ(null.batches().at(0).texture, tex);
+  // A destroyed texture's id may be handed out again; the renderer must not keep drawing with it.
+  null.DestroyTexture(tex);
+  EXPECT_EQ(null.CreateTexture(1, 1, TextureFormat::RGBA8, px.data(), "other"), tex);
+  Frame();
+  EXPECT_EQ(null.batches().at(0).texture, 0u);
+}
+
+TEST_F(RenderScene, CullsWhatIsOutOfViewUsingTheBentPosition) {
+  Add("box", {0, 0, -5});                          // behind the camera
+  Add("box", {0, 0, 10});                          // straight ahead
+  Add("box", {0, 0, 2000});                        // past the far plane
+  MeshRenderer* side = Add("box", {150, 0, 100});  // off to the right...
+  EXPECT_EQ(Frame().instances, 1);
+  EXPECT_EQ(system->stats().culled, 3);
+
+  // ...until the world bends it into view: -0.015 * 100^2 = -150 on x.
+  GameObject* bender = world.CreateObject("bend");
+  auto* bend = bender->AddComponent<WorldBend>();
+  bend->bendX = -0.015f;
+  bend->bendY = 0;
+  EXPECT_NEAR(system->BendPoint(side->transform().position()).x, 0, 1e-3f);
+  EXPECT_EQ(Frame().instances, 2);
+  // Hiding the bend's object turns the bend off.
+  bender->SetActive(false);
+  EXPECT_FALSE(system->bend().enabled);
+  EXPECT_EQ(Frame().instances, 1);
+}
+
+TEST_F(RenderScene, BlobShadowsLieUnderTheirObjectsOrOnTheGround) {
+  null.keepInstances = true;
+  GameObject* runner = world.CreateObject("runner");
+  runner->transform().setPosition({1, 2, 10});
+  auto* shadow = runner->AddComponent<BlobShadow>();
+  shadow->size = 1.5f;
+  shadow->offsetY = 0.05f;
+  auto disc = [&]() -> const InstanceData& {
+    Frame();
+    EXPECT_EQ(null.batches().size(), 1u);
+    const auto& b = null.batches().at(0);
+    EXPECT_TRUE(b.transparent);
+    EXPECT_EQ(b.texture, null.blobTexture());
+    return null.instances().at(size_t(b.first));
+  };
+  const InstanceData& a = disc();
+  EXPECT_FLOAT_EQ(a.model.m[13], 2.05f);
+  EXPECT_FLOAT_EQ(a.model.m[0], 1.5f);
+  EXPECT_FLOAT_EQ(a.color.a, shadow->opacity);
+  EXPECT_EQ(a.emissive.a, 1.0f);  // unlit
+  shadow->SetGroundHeight(0.5f);
+  EXPECT_FLOAT_EQ(disc().model.m[13], 0.55f);
+  shadow->size = 0;
+  Frame();
+  EXPECT_TRUE(null.batches().empty());
+}
+
+TEST_F(RenderScene, SunAndSettingsReachTheFrame) {
+  system->settings().fog.start = 12;
+  Frame();
+  EXPECT_EQ(null.frame().settings->fog.start, 12);
+  EXPECT_EQ(null.frame().sunDirection, system->settings().defaultSunDirection);
+  GameObject* sun = world.CreateObject("sun");
+  sun->transform().setEulerAngles({90, 0, 0});  // straight down
+  sun->AddComponent<Light>()->intensity = 0.5f;
+  Frame();
+  EXPECT_NEAR(null.frame().sunDirection.y, -1, 1e-5f);
+  EXPECT_EQ(null.frame().sunIntensity, 0.5f);
+  EXPECT_TRUE(null.frame().hasCamera);
+}
+
+TEST_F(RenderScene, OverlaysDrawEvenWithoutACamera) {
+  struct Panel : Overlay {
+    void Draw2D(Renderer& r) override {
+      Quad2D q;
+      q.rect = {10, 10, 50, 20};
+      r.DrawQuad(q);
+    }
+  } panel;
+  system->AddOverlay(&panel);
+  camera->GetComponent<Camera>()->setEnabled(false);
+  const RenderStats& s = Frame();
+  EXPECT_EQ(s.quads, 1);
+  EXPECT_EQ(s.drawCalls, 1);
+  system->RemoveOverlay(&panel);
+  EXPECT_EQ(Frame().quads, 0);
+}
+
+TEST_F(RenderScene, SteadyFramesAllocateNothing) {
+  std::vector<uint8_t> px(16, 255);
+  null.CreateTexture(2, 2, TextureFormat::RGBA8, px.data(), "paint");
+  std::vector<MeshRenderer*> all;
+  for (int i = 0; i < 3000; ++i) {
+    MeshRenderer* r = Add(i % 3 ? "box" : "bevelbox", {float(i % 20) - 10, 0, 5 + float(i / 20)});
+    r->transparent = i % 50 == 0;
+    if (i % 7 == 0) r->texture.name = "paint";
+    all.push_back(r);
+  }
+  for (int i = 0; i < 5; ++i) world.CreateObject("runner")->AddComponent<BlobShadow>();
+  world.CreateObject("bend")->AddComponent<WorldBend>();
+  for (int f = 0; f < 3; ++f) Frame();  // warm up: buffers reach their size
+  long before = g_allocations.load();
+  for (int f = 0; f < 10; ++f) {
+    for (size_t i = 0; i < all.size(); i += 10)
+      all[i]->transform().setPosition({0, float(f), 5 + float(i) * 0.1f});
+    camera->transform().setPosition({0, 1, float(f)});
+    Frame();
+  }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_GT(system->stats().instances, 2000);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,216 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/render/WorldBend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+// Under the leak checker: the GL driver and the desktop bus that SDL opens keep allocations until the
+// process ends, which is not ours to free. Memory errors are still caught.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+namespace vt {
+namespace {
+
+constexpr Color kSky{0.2f, 0.4f, 0.9f, 1};
+
+struct Pixel {
+  int r, g, b;
+};
+
+// A 320 x 240 window drawing a world through the OpenGL backend; every check reads a saved PNG back.
+class GlScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.vsync = false;
+    ASSERT_TRUE(window.Open(o)) << window.error();
+    gl = std::make_unique<GlRenderer>();
+    gl->SetViewport(window.width(), window.height());
+    ASSERT_TRUE(gl->Init()) << gl->lastError();
+    world = std::make_unique<World>();
+    system = std::make_unique<RenderSystem>(*world, *gl);
+    RenderSettings& s = system->settings();
+    s.sky.top = s.sky.horizon = s.sky.bottom = kSky;
+    s.fog.enabled = false;
+    GameObject* cam = world->CreateObject("cam");
+    cam->setTag("MainCamera");
+    cam->AddComponent<Camera>();
+    // The sun shines from behind the camera, so faces towards the camera are fully lit.
+    world->CreateObject("sun")->AddComponent<Light>()->gameObject().transform().setEulerAngles({20, 10, 0});
+  }
+
+  void TearDown() override {
+    system.reset();
+    world.reset();
+    gl.reset();
+    window.Close();
+    if (!shot_.empty()) std::remove(shot_.c_str());
+  }
+
+  MeshRenderer* AddBox(Vec3 pos, Color c) {
+    GameObject* o = world->CreateObject("box");
+    o->transform().setPosition(pos);
+    o->transform().setLocalScale({1.5f, 1.5f, 1.5f});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->color = c;
+    return r;
+  }
+
+  // Draws one frame, saves it, and loads it back.
+  void Shoot() {
+    world->Step(1.0f / 60);
+    window.Swap();
+    shot_ = ::testing::TempDir() + "/render_window_" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(gl->SaveScreenshot(shot_)) << gl->lastError();
+    int n = 0;
+    stbi_uc* px = stbi_load(shot_.c_str(), &w_, &h_, &n, 3);
+    ASSERT_NE(px, nullptr);
+    pixels_.assign(px, px + size_t(w_ * h_ * 3));
+    stbi_image_free(px);
+  }
+
+  Pixel At(int x, int y) const {
+    const uint8_t* p = &pixels_[size_t((y * w_ + x) * 3)];
+    return {p[0], p[1], p[2]};
+  }
+
+  static void ExpectNear(Pixel p, Color c, int tolerance, const char* where) {
+    EXPECT_NEAR(p.r, c.r * 255, tolerance) << where;
+    EXPECT_NEAR(p.g, c.g * 255, tolerance) << where;
+    EXPECT_NEAR(p.b, c.b * 255, tolerance) << where;
+  }
+
+  Window window;
+  std::unique_ptr<GlRenderer> gl;
+  std::unique_ptr<World> world;
+  std::unique_ptr<RenderSystem> system;
+  int w_ = 0, h_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::string shot_;
+};
+
+TEST_F(GlScene, LitRedBoxInFrontOfTheCameraOverTheSky) {
+  AddBox({0, 0, 4}, {1, 0, 0, 1});
+  Shoot();
+  ASSERT_EQ(w_, 320);
+  ASSERT_EQ(h_, 240);
+  Pixel c = At(160, 120);
+  // Bright: the lit front face, not the inside of the far face (which wrong winding would show).
+  EXPECT_GT(c.r, 180);
+  EXPECT_LT(c.g, 70);
+  EXPECT_LT(c.b, 70);
+  ExpectNear(At(2, 2), kSky, 3, "top-left corner");
+  ExpectNear(At(317, 237), kSky, 3, "bottom-right corner");
+  EXPECT_EQ(system->stats().batches, 1);
+}
+
+TEST_F(GlScene, BendMovesFarGeometryWhereTheCpuMirrorSays) {
+  // Far off to the right, where only the bend brings it to the middle of the view.
+  AddBox({12, 0, 20}, {1, 0, 0, 1});
+  auto* bend = world->CreateObject("bend")->AddComponent<WorldBend>();
+  bend->bendX = -12.0f / (20 * 20);
+  bend->bendY = 0;
+  EXPECT_NEAR(system->BendPoint({12, 0, 20}).x, 0, 1e-4f);
+  Shoot();
+  EXPECT_GT(At(160, 120).r, 150);
+  EXPECT_LT(At(160, 120).b, 100);
+}
+
+TEST_F(GlScene, QuadLayerBlendsOverTheSceneWithUpdatedAlphaTextures) {
+  // A 4 x 1 mask, cleared, with its right half then written: only that half of the quad shows.
+  TextureId mask = gl->CreateTexture(4, 1, TextureFormat::A8, nullptr, "mask");
+  ASSERT_NE(mask, 0u);
+  const uint8_t on[2] = {255, 255};
+  ASSERT_TRUE(gl->UpdateTexture(mask, 2, 0, 2, 1, on));
+  struct Layer : Overlay {
+    TextureId mask;
+    void Draw2D(Renderer& r) override {
+      Quad2D solid;
+      solid.rect = {0, 0, 40, 40};
+      solid.color = {0, 1, 0, 1};
+      r.DrawQuad(solid);
+      Quad2D half = solid;
+      half.rect = {60, 0, 40, 40};
+      half.color = {1, 1, 1, 0.5f};
+      r.DrawQuad(half);
+      Quad2D masked = solid;
+      masked.rect = {200, 100, 80, 40};
+      masked.color = {1, 1, 0, 1};
+      masked.texture = mask;
+      r.DrawQuad(masked);
+      Quad2D clipped = solid;
+      clipped.rect = {0, 200, 100, 40};
+      clipped.clipped = true;
+      clipped.clip = {0, 200, 30, 40};
+      r.DrawQuad(clipped);
+    }
+  } layer;
+  layer.mask = mask;
+  system->AddOverlay(&layer);
+  Shoot();
+  ExpectNear(At(20, 20), {0, 1, 0, 1}, 2, "solid quad");
+  ExpectNear(At(80, 20), Color::Lerp(kSky, {1, 1, 1, 1}, 0.5f), 3, "half-transparent quad");
+  ExpectNear(At(270, 120), {1, 1, 0, 1}, 3, "written half of the mask");
+  ExpectNear(At(210, 120), kSky, 3, "cleared half of the mask");
+  ExpectNear(At(10, 220), {0, 1, 0, 1}, 2, "inside the clip");
+  ExpectNear(At(60, 220), kSky, 3, "outside the clip");
+  system->RemoveOverlay(&layer);
+}
+
+TEST_F(GlScene, ResizingTheWindowResizesTheFrame) {
+  SDL_SetWindowSize(window.handle(), 400, 300);
+  for (int i = 0; i < 50 && window.width() != 400; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) window.HandleEvent(e);
+    SDL_Delay(10);
+  }
+  ASSERT_EQ(window.width(), 400);
+  EXPECT_TRUE(window.TakeResized());
+  EXPECT_FALSE(window.TakeResized());
+  gl->SetViewport(window.width(), window.height());
+  AddBox({0, 0, 4}, {1, 0, 0, 1});
+  Shoot();
+  EXPECT_EQ(w_, 400);
+  EXPECT_EQ(h_, 300);
+  EXPECT_GT(At(200, 150).r, 180);
+}
+
+TEST(Window, FailsCleanlyWithoutADisplay) {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  Window w;
+  bool opened = w.Open();
+  std::string error = w.error();
+  w.Close();
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(w.isOpen());
+
+  GlRenderer gl;  // and a renderer with no context refuses to start
+  EXPECT_FALSE(gl.Init());
+  EXPECT_FALSE(gl.lastError().empty());
+}
+
+}  // namespace
+}  // namespace vt
