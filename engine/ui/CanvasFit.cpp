@@ -1,0 +1,28 @@
+#include "engine/ui/CanvasFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt {
+
+CanvasFit CanvasFit::For(float windowW, float windowH, float refW, float refH) {
+  CanvasFit f;
+  if (!(refW > 0) || !(refH > 0) || !std::isfinite(refW) || !std::isfinite(refH)) {
+    refW = kReferenceWidth;
+    refH = kReferenceHeight;
+  }
+  f.width = refW;
+  f.height = refH;
+  if (!(windowW > 0) || !(windowH > 0) || !std::isfinite(windowW) || !std::isfinite(windowH)) return f;
+  f.scale = std::min(windowW / refW, windowH / refH);
+  f.offsetX = (windowW - refW * f.scale) * 0.5f;
+  f.offsetY = (windowH - refH * f.scale) * 0.5f;
+  return f;
+}
+
+Vec2 CanvasFit::ToCanvas(Vec2 window) const {
+  if (!valid()) return {};
+  return {(window.x - offsetX) / scale, height - (window.y - offsetY) / scale};
+}
+
+}  // namespace vt
