@@ -1,0 +1,32 @@
+// Builds the game scene in a World whose engine services already exist: content, the runner, the
+// test ground, the follow camera and the in-run page. Called by the host once, before the first frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/ClipLibrary.h"
+#include "engine/content/PrefabLibrary.h"
+
+namespace vt {
+
+class World;
+
+// What the game loads; owned by the host and kept alive as long as the World.
+struct GameContent {
+  explicit GameContent(World& world) : prefabs(world) {}
+  PrefabLibrary prefabs;
+  ClipLibrary clips;
+  std::vector<std::string> errors;  // one line per content problem found while loading
+};
+
+// The frame labels ("play") the game marks; call before the flags are parsed.
+void RegisterGameLabels();
+
+// Needs: the World's PhysicsWorld (added before this call), the RenderSystem when drawing, and
+// InputQueue::Get() fed each frame. Loads clips from <contentDir>/clips and prefabs from
+// <contentDir>/characters and <contentDir>/testground into `content`, makes the scene, starts the
+// run at once and marks "play". Registers the dump keys "statusGame" and "runner".
+void SetupGame(World& world, GameContent& content, const std::string& contentDir);
+
+}  // namespace vt

@@ -1,0 +1,230 @@
+#include "game/core/Modules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Numbers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "game/core/ItemAddHero.h"
+#include "game/run/ButtonItemBuy.h"
+#include "game/run/PageMainGame.h"
+
+namespace vt {
+
+void Modules::ResetToInitial() {
+#define VT_MODULES_RESET(T, name, ...) name = __VA_ARGS__;
+  VT_MODULES_ALL(VT_MODULES_RESET)
+#undef VT_MODULES_RESET
+}
+
+Modules::DistanceEnemyProperty& Modules::DistanceEnemyProperty::operator=(int32_t value) {
+  if (useBoat && value < 2) return *this;
+  distanEnemy = value;
+  return *this;
+}
+
+int32_t Modules::IntParseFast(std::string_view value) {
+  // Unsigned arithmetic wraps by definition; the cast back gives the two's-complement value.
+  uint32_t result = 0;
+  auto add = [&result](uint32_t unit) { result = result * 10u + (unit - 48u); };
+  size_t i = 0;
+  while (i < value.size()) {
+    // Decode UTF-8 so that the digits see the same code units as UTF-16 text would.
+    uint8_t b = uint8_t(value[i]);
+    uint32_t cp = 0xFFFD;
+    size_t len = 1;
+    if (b < 0x80) {
+      cp = b;
+    } else if ((b >> 5) == 0x6 && i + 1 < value.size()) {
+      cp = ((b & 0x1Fu) << 6) | (uint8_t(value[i + 1]) & 0x3Fu);
+      len = 2;
+    } else if ((b >> 4) == 0xE && i + 2 < value.size()) {
+      cp = ((b & 0x0Fu) << 12) | ((uint8_t(value[i + 1]) & 0x3Fu) << 6) | (uint8_t(value[i + 2]) & 0x3Fu);
+      len = 3;
+    } else if ((b >> 3) == 0x1E && i + 3 < value.size()) {
+      cp = ((b & 0x07u) << 18) | ((uint8_t(value[i + 1]) & 0x3Fu) << 12) |
+           ((uint8_t(value[i + 2]) & 0x3Fu) << 6) | (uint8_t(value[i + 3]) & 0x3Fu);
+      len = 4;
+    }
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      cp -= 0x10000;
+      add(0xD800u + (cp >> 10));
+      add(0xDC00u + (cp & 0x3FFu));
+    } else {
+      add(cp);
+    }
+    i += len;
+  }
+  return int32_t(result);
+}
+
+int32_t Modules::SecondsToTimePerFrame(int32_t seconds) {
+  if (seconds <= 0) return 0;
+  World* w = World::Current();
+  double step = w ? double(w->clock().fixedDeltaTime) : 0.02;
+  if (!(step > 0)) step = 0.02;
+  // 0.02f is not exactly 1/50: without the tolerance 1 s would come out as 51 steps.
+  double q = double(seconds) / step;
+  return CeilToInt(q - 1e-4);
+}
+
+Vec2 Modules::GetTimeItemUse(TypeItems codeItem) {
+  Vec2 base = timeUseSkis;
+  float add = timeAddPerLevel * float(levelUpgradeSkis);
+  switch (codeItem) {
+    case TypeItems::sneaker:
+      base = timeUsePower;
+      add = timeAddPerLevel * float(levelUpgradePower);
+      break;
+    case TypeItems::magnet:
+      base = timeUseMagnet;
+      add = timeAddPerLevel * float(levelUpgradeMagnet);
+      break;
+    case TypeItems::jetpack:
+      base = timeUseRocket;
+      add = 0.5f * timeAddPerLevel * float(levelUpgradeRocket);
+      break;
+    case TypeItems::xpoint:
+      base = timeUseXPoint;
+      add = timeAddPerLevel * float(levelUpgradeXPoint);
+      break;
+    case TypeItems::hoverbike:
+      base = timeUseCable;
+      add = 0.5f * timeAddPerLevel * float(levelUpgradeCable);
+      break;
+    case TypeItems::jetball:
+      base = timeUseJetBall;
+      add = 0.5f * timeAddPerLevel * float(levelUpgradeJetBall);
+      break;
+    case TypeItems::doubleCoin:
+      base = timeUseDouble;
+      add = timeAddPerLevel * float(levelUpgradeDouble);
+      break;
+    default:
+      break;
+  }
+  return {base.x + add, base.y + add};
+}
+
+void Modules::UpdateSpeedScoreBooster() {
+  static constexpr float kFloors[] = {0.80f, 0.90f, 0.95f, 1.00f, 1.05f, 1.10f, 1.15f};
+  if (countScoreUse < 2 || countScoreUse > 8) return;
+  float floor = kFloors[countScoreUse - 2];
+  if (speedGame < floor) speedGame = floor;
+}
+
+void Modules::SetAllowHoverbike(bool valueSet) {
+  if (valueSet == allowUseHoverbike) return;
+  allowUseHoverbike = valueSet;
+  if (!containButtonBuy) return;
+  // The lock picture is whatever image widget the button carries; the widget type is looked up by
+  // name so this record does not depend on the UI module.
+  const TypeInfo* imageType = Registry::Get().Find("Image");
+  std::string_view headStart = TypeItemsName(TypeItems::headStart);
+  for (GameObject* child : containButtonBuy->children()) {
+    auto* button = child->GetComponent<ButtonItemBuy>();
+    if (!button || button->codeItem != headStart) continue;
+    GameObject* lock = SearchByName(child, "IconLock");
+    if (!lock) continue;
+    if (imageType) {
+      for (auto& c : lock->components())
+        if (c->type() && c->type()->IsA(*imageType)) c->setEnabled(!allowUseHoverbike);
+    }
+    for (GameObject* g : lock->children()) g->SetActive(!allowUseHoverbike);
+  }
+}
+
+void Modules::ResetTrialItems() {
+  struct Entry {
+    std::string* trying;
+    std::vector<std::string>* list;
+    TrialList which;
+  };
+  Entry entries[] = {{&codeHeroTrying, &listHeroTrial, TrialList::hero},
+                     {&codeSkisTrying, &listSkisTrial, TrialList::skis},
+                     {&codeJetpackTrying, &listJetpackTrial, TrialList::jetpack},
+                     {&codeBoatTrying, &listBoatTrial, TrialList::boat}};
+  for (Entry& e : entries) {
+    if (e.trying->empty()) continue;
+    std::erase(*e.list, *e.trying);
+    if (storeTrialList) storeTrialList(e.which);
+    e.trying->clear();
+  }
+}
+
+int32_t Modules::SensitivityOffset(int32_t sensitivity) {
+  sensitivity = std::clamp(sensitivity, 0, 100);
+  return RoundToInt(double(50 - sensitivity) / 10.0 * 2.0);
+}
+
+void Modules::UpdateValueSensitivity() {
+  if (!pageMainGame) return;
+  float d = float(SensitivityOffset(valueSensitivity));
+  pageMainGame->minSwipeDistY = pageMainGame->originSwipeDistY + d;
+  pageMainGame->minSwipeDistX = pageMainGame->originSwipeDistX + d;
+}
+
+GameObject* Modules::SearchByName(GameObject* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  for (GameObject* child : parent->children()) {
+    if (child->destroyed()) continue;
+    if (child->name() == name) return child;
+    if (child->childCount() > 0)
+      if (GameObject* found = SearchByName(child, name)) return found;
+  }
+  return nullptr;
+}
+
+GameObject* Modules::SetModelUseItem(GameObject* tran, std::string_view codeBody, const GameObject* itemAdd,
+                                     std::string_view nameItem) {
+  if (!tran || !itemAdd) return nullptr;
+  auto* adder = itemAdd->GetComponent<ItemAddHero>();
+  if (!adder) return nullptr;
+  int index = adder->FindSetup(codeBody);
+  if (index < 0) return nullptr;
+  SetupItemBody setup = adder->GetSetup(index);
+  GameObject* bone = SearchByName(tran, setup.nameBoneAdd);
+  if (!bone) bone = tran;
+  GameObject* copy = tran->world().Instantiate(*itemAdd, bone->transform().position(), Quat{}, nullptr);
+  copy->setName(std::string(nameItem));
+  copy->SetParent(bone, true);
+  copy->transform().setLocalPosition(setup.localPoint);
+  copy->transform().setLocalEulerAngles(setup.localAngle);
+  copy->transform().setLocalScale(setup.localScale);
+  return copy;
+}
+
+void Modules::RemoveModelUseItem(GameObject* tran, std::string_view nameItem) {
+  if (GameObject* found = SearchByName(tran, nameItem)) found->world().Destroy(found);
+}
+
+GameObject* Modules::GetModelUseItem(GameObject* tran, std::string_view nameItem) {
+  return SearchByName(tran, nameItem);
+}
+
+GameObject* Modules::HideModelUseItem(GameObject* tran, std::string_view nameItem) {
+  GameObject* found = SearchByName(tran, nameItem);
+  if (found) found->SetActive(false);
+  return found;
+}
+
+void Modules::SetLayer(GameObject* parent, std::string_view layerName, bool includeChildren) {
+  if (!parent) return;
+  int layer = Layers::FromName(layerName);
+  if (layer < 0) return;
+  parent->setLayer(layer);
+  if (!includeChildren) return;
+  for (GameObject* child : parent->children()) SetLayer(child, layerName, true);
+}
+
+void Modules::SetServerBase(std::string_view base) {
+  std::string root(base);
+  if (!root.empty() && root.back() != '/') root += '/';
+#define VT_MODULES_LINK(T, name, ...) name = root + std::string(__VA_ARGS__);
+  VT_MODULES_LINKS(VT_MODULES_LINK)
+#undef VT_MODULES_LINK
+}
+
+}  // namespace vt

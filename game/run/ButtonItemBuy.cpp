@@ -1,0 +1,7 @@
+#include "game/run/ButtonItemBuy.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(ButtonItemBuy)
+
+}  // namespace vt

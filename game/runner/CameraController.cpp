@@ -1,0 +1,72 @@
+#include "game/runner/CameraController.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/core/Modules.h"
+
+namespace vt {
+
+namespace {
+CameraController* gCurrent = nullptr;
+}
+
+CameraController* CameraController::Current() { return gCurrent; }
+
+void CameraController::Awake() { originTimeFollow = timeFollow; }
+
+void CameraController::OnEnable() {
+  if (!gCurrent) gCurrent = this;
+}
+
+void CameraController::OnDisable() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+void CameraController::StartFollow(GameObject* target) {
+  objectFollow = target;
+  deltaPoint = originDeltaPoint = originPoint;
+  deltaAngle = originDeltaAngle = originAngle;
+  mesStartFollow = true;
+}
+
+float CameraController::GetHeightBasicNow() const {
+  if (objectFollow && objectFollow->transform().position().y < heightBasic) return heightUnder;
+  return heightBasic;
+}
+
+void CameraController::Target(Vec3& pos, Quat& rot) const {
+  Vec3 p = deltaPoint;
+  bool flying = Modules::useJumper || Modules::useRocket || Modules::useCable || Modules::useJetBall;
+  // Under a roof (the ceiling probe forbids the hoverbike) the camera climbs less than the runner.
+  if (!flying && Modules::statusGame != StatusGame::flyScene && !Modules::allowUseHoverbike) {
+    float b = GetHeightBasicNow();
+    float y = objectFollow->transform().position().y;
+    if (y < b + heightMaxAllow && numConver != 0) p.y = deltaPoint.y - (y - b) / numConver;
+  }
+  pos = objectFollow->transform().position() + p;
+  rot = Quat::Euler(objectFollow->transform().eulerAngles() + deltaAngle);
+}
+
+void CameraController::SnapToTarget() {
+  if (!objectFollow) return;
+  Vec3 pos;
+  Quat rot;
+  Target(pos, rot);
+  transform().setPosition(pos);
+  transform().setRotation(rot);
+}
+
+void CameraController::LateUpdate() {
+  if (!mesStartFollow || !objectFollow || !allowFollow || objectFollow->destroyed()) return;
+  Vec3 pos;
+  Quat rot;
+  Target(pos, rot);
+  float dt = world().clock().deltaTime;
+  float f = timeFollow > 0 ? math::Clamp01(dt / timeFollow) : 1.0f;
+  transform().setPosition(Vec3::Lerp(transform().position(), pos, f));
+  transform().setRotation(Quat::Slerp(transform().rotation(), rot, f));
+}
+
+VT_REGISTER_COMPONENT(CameraController)
+
+}  // namespace vt

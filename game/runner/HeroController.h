@@ -1,0 +1,224 @@
+// The runner: lanes and lane changes, jumps along a scripted rise and falls under physics, rolls,
+// ground probes and the choice of animation. On every character template; owned by its GameObject.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "game/runner/StatusHero.h"
+#include "game/runner/TypeAniRun.h"
+
+namespace vt {
+
+class Animator;
+class CameraController;
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+struct RaycastHit;
+
+class HeroController : public Behaviour<HeroController> {
+  VT_COMPONENT(HeroController)
+ public:
+  // Tuning, set per character template.
+  float moveLeftRight = 5;
+  float speedMoveLeftRight = 1;
+  float speedMoveBack = 1;
+  float numSpeedAni = 3;
+  float numSpeedAct = 2;
+  float jumpNormalHeight = 5;
+  float speedJumpNormal = 1;
+  float jumpPowerHeight = 7;
+  float speedJumpPower = 1;
+  float jumpRocketHeight = 20, jumpJumperHeight = 20, jumpCableHeight = 20, jumpJetBallHeight = 20;
+  float speedJumpRocket = 1, speedJumpJumper = 1, speedJumpCable = 1, speedJumpJetBall = 1;
+  float jumpBonusHeight = 10;
+  float speedJumpBonus = 1;
+  float balloonHeight = 100, speedBalloonFly = 1, flyHeight = 100, speedFly = 1;
+  float timeFallNormal = 0.25f, timeFallPower = 0.25f, timeFallJumper = 0.25f;
+  bool maleHero = true;
+  bool deactiveAfferInstan = false;
+  AssetRef audioJumpJumper;
+
+  // Scene references.
+  Animator* aniHero = nullptr;
+  GameObject* pointCheckRay = nullptr;
+  GameObject* myCollider = nullptr;
+  GameObject* pointShowHero = nullptr;
+  std::vector<GameObject*> listObjectHide;
+  GameObject* mySkis = nullptr;
+  GameObject* myJetpack = nullptr;
+  GameObject* myBoat = nullptr;
+  GameObject* myBagTake = nullptr;
+  GameObject* myBagUse = nullptr;
+  GameObject* effectStunned = nullptr;
+  GameObject* boneTrap = nullptr;
+  GameObject* boneFlyCam = nullptr;
+  // Tutorial objects, found under panelGameGuide by name on the first tutorial move.
+  GameObject* textGuide = nullptr;
+  GameObject* arrowGuide = nullptr;
+  GameObject* keyUp = nullptr;
+  GameObject* keyDown = nullptr;
+  GameObject* keyLeft = nullptr;
+  GameObject* keyRight = nullptr;
+  GameObject* keySpace = nullptr;
+
+  // Clip names: states of aniHero. A list gives one of its names at random each time.
+  std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet,
+      aniRunCable, aniRunCableMagnet, aniRunJetBall, aniRunJetBallMagnet, aniRunBonus, aniRunSneaker,
+      aniRunSneakerMagnet, aniRunBoat, aniRunBoatMagnet, aniRunBroom, aniRunBroomMagnet;
+  std::vector<std::string> aniRunJumper;
+  std::vector<std::string> aniJumpNormal, aniJumpMagnet, aniJumpPower, aniJumpMagnetPower, aniJumpSkis,
+      aniJumpSkisMagnet, aniJumpSkisPower, aniJumpSkisMagnetPower, aniJumpCable, aniJumpCableMagnet,
+      aniJumpCablePower, aniJumpCableMagnetPower, aniJumpBoat, aniJumpBoatMagnet, aniJumpBoatPower,
+      aniJumpBoatMagnetPower;
+  std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet, aniDownCable,
+      aniDownCableMagnet;
+  std::string aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket,
+      aniLeftRocketMagnet, aniRightRocketMagnet, aniLeftBroom, aniRightBroom, aniLeftBroomMagnet,
+      aniRightBroomMagnet, aniLeftJetBall, aniRightJetBall, aniLeftJetBallMagnet, aniRightJetBallMagnet,
+      aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet;
+  std::vector<std::string> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
+  std::string aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet,
+      aniLeftCableWall, aniRightCableWall, aniLeftCableWallMagnet, aniRightCableWallMagnet;
+  std::string aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper,
+      aniFallCable, aniFallJetBall;
+  std::string aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
+  std::vector<std::string> aniStumble;
+  std::string aniMoveUp, aniMoveDown, aniDriver, aniCallSkis, aniSideLeft, aniSideRight;
+  std::string aniFlyCamCatch, aniFlyCamCatchSkis, aniFlyCamCatchBoat, aniFlyCamMiss, aniFlyCamMissSkis,
+      aniFlyCamMissBoat, aniFlyCamPickUp, aniFlyCamDrop;
+  std::vector<std::string> aniFlyCamSway;
+  std::string aniTakeBagFree, aniTakeBagHoverboard, aniTakeBagHoverbike;
+  std::string aniIdleMenu, aniActionMenu, aniActionMenuB, aniOhNoMenu;
+
+  // Motion state. Public so the HUD, the camera, the dump and later systems can read it.
+  StatusHero statusHero = StatusHero::run;
+  TypeAniRun typeAniRun = TypeAniRun::runNormal;
+  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
+  bool isPlaying = false;
+  int numberLaneOld = 0, numberLaneNew = 0;
+  int sightCheckMove = 1;
+  float speedMove = 1;
+  bool mesStartMove = false;
+  bool doneMoveLeftRight = true;
+  bool stopMoveLeftRight = false;
+  bool checkInAir = false;
+  bool mesStartJump = false;
+  bool doneJumpHero = true;
+  bool mesSwipeJump = false;
+  float speedJump = 1;
+  float timeBeginJump = 1;
+  float maxHeightJump = 100;
+  float timeLerpJump = 100;
+  bool checkFalling = false;
+  float countTimeFallNormal = 0, countTimeFallPower = 0, countTimeFallJumper = 0;
+  bool isDown = false;
+  int addMoreMove = 0;  // 0 none, 1 left, 2 right, 3 up, 4 down
+  int handleJumpSkisWall = 0;
+  Vec3 oldPointBefore{};
+  std::string typeRunOn = "Null";
+  int checkEnterExitCol = 0, oldCol = 0;
+  int onlyShowMenu = 0;
+  float originScaleX = 1, originScaleY = 1, originPointY = 0.5f;
+  // Shared with the contact, power-up, vehicle and scene-change rules.
+  bool mesStartBack = false;
+  bool doneBackHero = true;
+  bool overBonusRoad = false;
+  bool usingNextGate = false;
+  bool stumbleSlow = false;
+  bool stumbleSide = false;
+  bool showRemindCatch = false;
+  float oldSpeedRun = -1;
+  GameObject* skisNow = nullptr;
+  GameObject* skisHide = nullptr;
+
+  static void Reflect(TypeBuilder<HeroController>& t);
+
+  HeroController() = default;
+  HeroController(const HeroController&) = default;
+
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnCollisionExit(const Collision& c) override;
+
+  void ReStart(float heightHero);
+  void ResetStatus();
+  void SetupShowMenu(int indexValue);
+
+  void MoveLeft(bool checkMoreMove);
+  void MoveRight(bool checkMoreMove);
+  void MoveUp(bool checkMoreMove);
+  void MoveDown(bool checkMoreMove);
+  void MoveHero(bool moveLeft);
+  void JumpHero(bool useWaterRamp);
+
+  bool SetFallingAfterAction(bool addForce, bool checkDown);
+  bool ResetDown(bool addFore, bool checkDown);
+  void AddForceHero(float value);
+  void RemoveForceHero(bool sleep);
+  void SetRigibodyNormal();
+  bool CheckOnTheAir();
+  bool CheckNearGround(float heightCheck);
+  float GetGroundNear();
+  int GetTotalLaneNow();
+  void HandleOnTerrain();
+  bool IsFinishJump() const { return doneJumpHero && !checkFalling; }
+  Vec3 GetOldPoint() const { return oldPointBefore; }
+  void RemoveSpeedSlow();
+
+  void CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                  float maxSpeed);
+  float CallAniMenu(std::string_view aniClip, float speedAni, bool loopAni);
+  float GetAnimationLength(std::string_view animationName) const;
+  bool AnimatorIsPlaying();
+  bool CheckAniRunBasic() const { return IsRunKind(mesAniRunNow); }
+  bool CheckAniAllowReturnRun() const { return !IsJumpKind(mesAniRunNow) && !IsFallKind(mesAniRunNow); }
+  bool CheckAniAllowJump() const;
+  bool CheckAniAllowDown() const;
+  bool CheckAniAllowSkis() const;
+  void ReturnRunBasic();
+  void SetReturnRunBasic(bool autoReturn);
+  void SetAniFalling();
+  void AutoControlLast();
+
+  bool CheckCrossroads(Vec3 direction);
+  // crObject is the object carrying the track's Crossroads component.
+  void SetRunCrossroads(Component* crObject, bool leftDirect);
+  void CheckCeintBlock();
+  void UpdateFarEnemy();
+
+  // Valid lanes for a lane count: 3 -> -1..1, 4 -> -1..2, 5 -> -2..2.
+  static void ValidLanes(int laneCount, int& minLane, int& maxLane);
+  // Lane count from the width marker's x scale.
+  static int LanesForMarkerScale(float scaleX);
+
+  Rigidbody* rigidbody() const { return myRigid_; }
+
+ private:
+  bool Flying() const;
+  bool HoverbikeOrBoat() const;
+  bool OnHoverbike() const;
+  const std::string& Pick(const std::vector<std::string>& list) const;
+  void RequestLaneChange(bool left);
+  void RunMoveHero(float dt);
+  void SetDoneMoveLeftRight();
+  void RunJumpHero(float dt);
+  void SetFallJumpHero(float dt);
+  void LanePullIn();
+  void SetSideAnimation(bool left);
+  void SetJumpAnimation();
+  void AdvanceGuide(int expectedStep);
+  CameraController* Camera() const;
+  PhysicsWorld* Physics() const;
+  bool CastDown(Vec3 origin, RaycastHit& hit, float maxDistance) const;
+  void SetCollider(float scaleY, float pointY);
+
+  Rigidbody* myRigid_ = nullptr;
+  unsigned probeMask_ = ~0u;
+};
+
+}  // namespace vt

@@ -1,0 +1,241 @@
+// The global record's shared routines, the item kinds and the item-model helpers.
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "game/core/GameLayers.h"
+#include "game/core/ItemAddHero.h"
+#include "game/core/Modules.h"
+#include "game/core/TurnOffHoverbike.h"
+#include "game/core/TypeItems.h"
+#include "game/run/ButtonItemBuy.h"
+
+namespace vt {
+namespace {
+
+class ModulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Modules::ResetToInitial(); }
+  void TearDown() override { Modules::ResetToInitial(); }
+  World world;
+};
+
+TEST_F(ModulesTest, EdgeCasesOfTheSharedRoutines) {
+  struct Parse {
+    const char* text;
+    int32_t want;
+  };
+  for (Parse p : {Parse{"", 0},
+                  {"0042", 42},
+                  {"-1", -29},
+                  {"1.5", 85},
+                  {"4294967297", 1},
+                  // U+00E9 is one UTF-16 unit (233), not the two UTF-8 bytes.
+                  {"\xC3\xA9", 185}})
+    EXPECT_EQ(Modules::IntParseFast(p.text), p.want) << '"' << p.text << '"';
+
+  struct Duration {
+    TypeItems kind;
+    int32_t* level;
+    int32_t value;
+    Vec2 want;
+  };
+  for (Duration d : {Duration{TypeItems::hoverboard, &Modules::levelUpgradeSkis, 0, {22, 26}},
+                     {TypeItems::magnet, &Modules::levelUpgradeMagnet, 10, {35, 40}},
+                     {TypeItems::jetpack, &Modules::levelUpgradeRocket, 10, {20, 25}},
+                     {TypeItems(99), &Modules::levelUpgradeSkis, 2, {28, 32}},
+                     {TypeItems::doubleCoin, &Modules::levelUpgradeDouble, 1, {13, 18}}}) {
+    Modules::ResetToInitial();
+    *d.level = d.value;
+    Vec2 got = Modules::GetTimeItemUse(d.kind);
+    EXPECT_EQ(got, d.want) << "kind " << int(d.kind) << " level " << d.value;
+  }
+
+  struct Booster {
+    int32_t count;
+    float speed, want;
+  };
+  for (Booster b : {Booster{5, 0.8f, 1.0f},
+                    {5, 1.2f, 1.2f},
+                    {1, 0.5f, 0.5f},
+                    {9, 0.5f, 0.5f},
+                    {2, 0.75f, 0.8f},
+                    {8, 0.75f, 1.15f}}) {
+    Modules::countScoreUse = b.count;
+    Modules::speedGame = b.speed;
+    Modules::UpdateSpeedScoreBooster();
+    EXPECT_FLOAT_EQ(Modules::speedGame, b.want) << "boosters " << b.count << " at " << b.speed;
+  }
+
+  // On a boat the chaser cannot come closer than 2.
+  Modules::useBoat = true;
+  Modules::distanEnemy = 2;
+  Modules::distanceEnemy = 1;
+  Modules::distanceEnemy = 0;
+  EXPECT_EQ(int(Modules::distanceEnemy), 2);
+  Modules::distanceEnemy = 3;
+  EXPECT_EQ(Modules::distanEnemy, 3);
+  Modules::useBoat = false;
+  Modules::distanceEnemy = 0;
+  EXPECT_EQ(Modules::distanEnemy, 0);
+
+  // 0.02 s steps: 1 s is 50 of them, not 51 from the float step's rounding.
+  for (auto [seconds, steps] : {std::pair{1, 50}, {3, 150}, {0, 0}, {-2, 0}})
+    EXPECT_EQ(Modules::SecondsToTimePerFrame(seconds), steps) << seconds << " s";
+
+  // Swipe sensitivity: halves never arise; out-of-range settings are held to 0..100.
+  for (auto [sensitivity, offset] : {std::pair{92, -8}, {50, 0}, {100, -10}, {0, 10}, {150, -10}, {-20, 10}})
+    EXPECT_EQ(Modules::SensitivityOffset(sensitivity), offset) << "sensitivity " << sensitivity;
+}
+
+TEST_F(ModulesTest, TrialsAreUsedUpByOneRun) {
+  static std::vector<Modules::TrialList> stored;
+  stored.clear();
+  Modules::storeTrialList = [](Modules::TrialList l) { stored.push_back(l); };
+  Modules::codeHeroTrying = "002";
+  Modules::codeBoatTrying = "xyz";  // not in the list: nothing to remove, still stored and cleared
+  Modules::ResetTrialItems();
+  Modules::storeTrialList = nullptr;
+
+  EXPECT_EQ(Modules::listHeroTrial, (std::vector<std::string>{"xxx", "003", "004", "007"}));
+  EXPECT_EQ(Modules::codeHeroTrying, "");
+  EXPECT_EQ(Modules::codeBoatTrying, "");
+  EXPECT_EQ(Modules::listSkisTrial.size(), 5u);
+  EXPECT_EQ(stored, (std::vector<Modules::TrialList>{Modules::TrialList::hero, Modules::TrialList::boat}));
+}
+
+TEST_F(ModulesTest, ResetRestoresInitialValuesAndDropsSceneReferences) {
+  Modules::totalCoin = 500;
+  Modules::listHeroUnlock.push_back("009");
+  Modules::timeUseMagnet = {1, 1};
+  Modules::mainCharacter = world.CreateObject("Runner");
+  Modules::ResetToInitial();
+  EXPECT_EQ(Modules::totalCoin, 0);
+  EXPECT_EQ(Modules::totalKey, 10);
+  EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
+  EXPECT_EQ(Modules::timeUseMagnet, (Vec2{5, 10}));
+  EXPECT_EQ(Modules::mainCharacter, nullptr);
+  EXPECT_EQ(Modules::gameGuide, "YES");
+}
+
+TEST_F(ModulesTest, ItemKindsKeepTheirNumbersAndNames) {
+  for (int i = 0; i < kTypeItemsCount; ++i) {
+    TypeItems back{};
+    ASSERT_TRUE(TypeItemsFromName(TypeItemsName(TypeItems(i)), back)) << i;
+    EXPECT_EQ(int(back), i);
+  }
+  // The in-run buttons carry these names; content and saved rewards carry the numbers.
+  EXPECT_EQ(TypeItemsName(TypeItems(9)), "headStart");
+  EXPECT_EQ(TypeItemsName(TypeItems(8)), "scoreBooster");
+  EXPECT_EQ(TypeItemsName(TypeItems(21)), "doubleCoin");
+  EXPECT_EQ(TypeItemsName(TypeItems(32)), "endBag");
+  EXPECT_EQ(TypeItemsName(TypeItems(33)), "");
+  TypeItems unused{};
+  EXPECT_FALSE(TypeItemsFromName("rocket", unused));
+}
+
+TEST_F(ModulesTest, HeadStartLockFollowsTheAllowanceOnlyWhenItChanges) {
+  GameObject* buttons = world.CreateObject("ContainButtonBuy");
+  Modules::containButtonBuy = buttons;
+  auto makeButton = [&](const char* code) {
+    GameObject* b = world.CreateObject(code, buttons);
+    b->AddComponent<ButtonItemBuy>()->codeItem = code;
+    GameObject* lock = world.CreateObject("IconLock", b);
+    GameObject* chain = world.CreateObject("Chain", lock);
+    chain->SetActive(false);
+    return chain;
+  };
+  GameObject* headChain = makeButton("headStart");
+  GameObject* boosterChain = makeButton("scoreBooster");
+
+  Modules::SetAllowHoverbike(false);
+  EXPECT_TRUE(headChain->activeSelf());
+  EXPECT_FALSE(boosterChain->activeSelf());
+
+  headChain->SetActive(false);
+  Modules::SetAllowHoverbike(false);  // no change: the lock is left as it is
+  EXPECT_FALSE(headChain->activeSelf());
+
+  Modules::SetAllowHoverbike(true);
+  headChain->SetActive(true);
+  Modules::SetAllowHoverbike(true);
+  EXPECT_TRUE(headChain->activeSelf());
+  Modules::SetAllowHoverbike(false);
+  Modules::SetAllowHoverbike(true);
+  EXPECT_FALSE(headChain->activeSelf());
+}
+
+TEST_F(ModulesTest, ItemModelsAttachToTheBoneTheTemplateNames) {
+  GameObject* hero = world.CreateObject("Hero");
+  GameObject* hips = world.CreateObject("Hips", hero);
+  GameObject* hand = world.CreateObject("Hand.R", hips);
+  hero->transform().setPosition({5, 0, 0});
+
+  GameObject* board = world.CreateTemplate("BoardTemplate");
+  auto* fit = board->AddComponent<ItemAddHero>();
+  fit->AddSetup({"002", "Foot.L", {}, {}, {1, 1, 1}});
+  fit->AddSetup({"001", "Hand.R", {0, 0.1f, 0}, {0, 90, 0}, {2, 2, 2}});
+  fit->AddSetup({"001", "Head", {}, {}, {1, 1, 1}});  // a later entry for the same character is not used
+  GameObject* cap = world.CreateTemplate("CapTemplate");
+  cap->AddComponent<ItemAddHero>()->AddSetup({"001", "NoSuchBone", {0, 2, 0}, {}, {1, 1, 1}});
+
+  GameObject* copy = Modules::SetModelUseItem(hero, "001", board, "Skis");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->parent(), hand);
+  EXPECT_EQ(copy->name(), "Skis");
+  EXPECT_NEAR(copy->transform().localPosition().y, 0.1f, 1e-5f);
+  EXPECT_NEAR(copy->transform().localEulerAngles().y, 90, 1e-3f);
+  EXPECT_EQ(copy->transform().localScale(), (Vec3{2, 2, 2}));
+
+  EXPECT_EQ(Modules::SetModelUseItem(hero, "003", board, "Skis2"), nullptr);  // does not fit
+  GameObject* plain = world.CreateTemplate("Plain");
+  EXPECT_EQ(Modules::SetModelUseItem(hero, "001", plain, "Plain"), nullptr);  // no fitting table
+  GameObject* onRoot = Modules::SetModelUseItem(hero, "001", cap, "Cap");     // bone missing
+  ASSERT_NE(onRoot, nullptr);
+  EXPECT_EQ(onRoot->parent(), hero);
+
+  EXPECT_EQ(Modules::GetModelUseItem(hero, "Skis"), copy);
+  EXPECT_EQ(Modules::HideModelUseItem(hero, "Skis"), copy);
+  EXPECT_FALSE(copy->activeSelf());
+  // Removed models are gone for the rest of the frame too, so a new one of that name can be found.
+  Modules::RemoveModelUseItem(hero, "Skis");
+  EXPECT_EQ(Modules::GetModelUseItem(hero, "Skis"), nullptr);
+  GameObject* again = Modules::SetModelUseItem(hero, "001", board, "Skis");
+  EXPECT_EQ(Modules::GetModelUseItem(hero, "Skis"), again);
+  Modules::RemoveModelUseItem(hero, "Nothing");  // no such model: nothing happens
+}
+
+TEST_F(ModulesTest, LayersAndTheHoverbikeSwitch) {
+  GameLayers::Register();
+  GameObject* root = world.CreateObject("Root");
+  GameObject* child = world.CreateObject("Child", root);
+  GameObject* grandchild = world.CreateObject("Grandchild", child);
+  Modules::SetLayer(root, "MCG-Hero", false);
+  EXPECT_EQ(root->layer(), GameLayers::kHero);
+  EXPECT_EQ(child->layer(), 0);
+  Modules::SetLayer(root, "MCG-Item", true);
+  EXPECT_EQ(grandchild->layer(), GameLayers::kItem);
+  Modules::SetLayer(root, "NoSuchLayer", true);
+  EXPECT_EQ(grandchild->layer(), GameLayers::kItem);
+
+  GameObject* icon = world.CreateObject("HoverbikeIcon");
+  icon->SetActive(false);
+  icon->AddComponent<TurnOffHoverbike>();
+  Modules::allowHoverbike = false;
+  icon->SetActive(true);
+  EXPECT_FALSE(icon->activeSelf());
+  Modules::allowHoverbike = true;
+  icon->SetActive(true);
+  EXPECT_TRUE(icon->activeSelf());
+}
+
+TEST_F(ModulesTest, ServerAddressesJoinTheBase) {
+  Modules::SetServerBase("http://example.test:8080");
+  EXPECT_EQ(Modules::linkPost, "http://example.test:8080/Quillomat/Kestrune/PostScoreQV.php");
+  Modules::SetServerBase("http://other.test/");
+  EXPECT_EQ(Modules::linkGetMissions, "http://other.test/Quillomat/Kestrune/GetMissions.php");
+}
+
+}  // namespace
+}  // namespace vt
