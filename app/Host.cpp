@@ -1,21 +1,40 @@
 #include "app/Host.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
+#include "app/DemoScene.h"
+#include "app/GameSetup.h"
 #include "engine/app/Dump.h"
 #include "engine/app/ScriptedInput.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/input/InputQueue.h"
+#include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/scene/World.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/ui/UiSystem.h"
 
 namespace vt {
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A windowed frame longer than this is a stall (a drag of the window, a breakpoint), not play.
+constexpr float kLongestFrame = 0.1f;
 // Headless runs must not read the wall clock or the environment: these stand in.
 constexpr const char* kHeadlessDate = "2026-01-01T12:00:00";
 constexpr uint64_t kHeadlessSeed = 1;
@@ -29,7 +48,7 @@ bool SetUpPlatform(const Options& opt) {
   }
   // A store that cannot open leaves the game running on defaults; nothing is lost on disk.
   Preferences::Get().Open(dir / Preferences::kFileName);
-  uint64_t seed = opt.seed ? *opt.seed : (opt.headless ? kHeadlessSeed : 0);
+  uint64_t seed = opt.seed ? *opt.seed : kHeadlessSeed;
   if (!opt.seed && !opt.headless) {
     // A windowed game without --seed gets a fresh track each launch.
     seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -49,34 +68,145 @@ bool SetUpPlatform(const Options& opt) {
   }
   return true;
 }
+
+std::string ExeDir() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : p.parent_path().string();
+}
 }  // namespace
 
-void RegisterGameFrameLabels() {}
+void RegisterGameFrameLabels() { RegisterGameLabels(); }
 
 int RunGame(const Options& opt) {
   if (!SetUpPlatform(opt)) return 1;
+
+  SoundLibrary sounds;
+  sounds.LoadFolder(SoundLibrary::LocateSoundsDirectory(ExeDir()));
+  SoundLibrary::SetCurrent(&sounds);
+
+  // Sound outlives the World; drawing and physics go before it (declared after it).
+  std::unique_ptr<AudioBackend> audioBackend;
+  if (!opt.headless) {
+    auto sdl = std::make_unique<SdlAudioBackend>();
+    std::string err;
+    if (sdl->Open(&err)) {
+      audioBackend = std::move(sdl);
+    } else {
+      std::fprintf(stderr, "voltrush: no sound (%s)\n", err.c_str());
+    }
+  }
+  AudioService audio(std::move(audioBackend));
+
+  Window window;
+  if (!opt.headless) {
+    WindowOptions wo;
+    if (opt.windowWidth > 0) {
+      wo.width = opt.windowWidth;
+      wo.height = opt.windowHeight;
+    }
+    wo.fullscreen = opt.fullscreen;
+    if (!window.Open(wo)) {
+      std::fprintf(stderr, "voltrush: cannot open a window: %s (try --headless)\n", window.error().c_str());
+      return 1;
+    }
+  }
+
   World world;
+  world.AddSystem(&audio);
+  std::unique_ptr<Renderer> renderer;
+  if (opt.headless) {
+    renderer = std::make_unique<NullRenderer>();
+  } else {
+    renderer = std::make_unique<GlRenderer>();
+  }
+  if (!renderer->Init()) {
+    std::fprintf(stderr, "voltrush: cannot start drawing: %s\n", renderer->lastError().c_str());
+    return 1;
+  }
+  renderer->SetViewport(opt.headless ? 480 : window.width(), opt.headless ? 800 : window.height());
+  PhysicsWorld physics(world);
+  RenderSystem drawing(world, *renderer);
+
   InputQueue& input = InputQueue::Get();
-  input.SetScreenSize(480, 800);
+  input.SetScreenSize(opt.headless ? 480 : window.width(), opt.headless ? 800 : window.height());
+  std::unique_ptr<SdlInput> sdlInput;
+  if (!opt.headless) sdlInput = std::make_unique<SdlInput>();
   ScriptedInput script;
   script.Load(opt.input);
+  SetFrameMarker([&script, &world](std::string_view label) {
+    script.MarkLabel(label, long(world.clock().frameCount));
+  });
 
-  for (;;) {
+  FontLibrary fonts;
+  fonts.LoadLanguageFonts();
+  UiSystem ui(world, &input);
+  ui.AttachTo(drawing);
+  ui.SetFonts(&fonts);
+  ui.SetContentDir(VT_CONTENT_DIR);
+  ui.onButtonSound = [&sounds, &audio](const AssetRef& ref) {
+    if (const AudioClip* clip = sounds.Find(ref.empty() ? std::string_view("button") : std::string_view(ref.name)))
+      audio.Play(*clip, {});
+  };
+
+  GameContent content(world);
+  if (opt.demo) {
+    BuildDemoScene(world, content, VT_CONTENT_DIR);
+  } else {
+    SetupGame(world, content, VT_CONTENT_DIR);
+  }
+  for (const std::string& e : content.errors) std::fprintf(stderr, "content: %s\n", e.c_str());
+
+  auto last = std::chrono::steady_clock::now();
+  bool quit = false;
+  while (!quit) {
     long next = long(world.clock().frameCount) + 1;
     if (opt.frames) {
-      long last = script.Resolve(*opt.frames);
-      if (last >= 0 && next > last) break;
+      long end = script.Resolve(*opt.frames);
+      if (end >= 0 && next > end) break;
     }
-    if (Device::Get().quitRequested()) break;
     input.BeginFrame();
+    float dt = kHeadlessFrame;
+    if (!opt.headless) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        window.HandleEvent(e);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+          window.SetFullscreen(!window.fullscreen());
+        sdlInput->Handle(e, input);
+      }
+      if (window.closeRequested()) quit = true;
+      if (window.TakeResized()) {
+        renderer->SetViewport(window.width(), window.height());
+        input.SetScreenSize(window.width(), window.height());
+        ui.SetScreenSize(window.width(), window.height());
+      }
+      auto now = std::chrono::steady_clock::now();
+      dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+      last = now;
+    }
     script.Feed(next, input);
-    world.Step(kHeadlessFrame);
+    world.Step(dt);
+    if (!opt.headless) window.Swap();
     if (Device::Get().datePinned()) Device::Get().AdvancePinned(world.clock().unscaledDeltaTime);
+    if (Device::Get().quitRequested()) quit = true;
   }
 
   Preferences::Get().Flush();
-  if (!opt.dumpPath.empty() && !Dump::Get().Write(opt.dumpPath, world)) return 1;
-  return 0;
+  int status = 0;
+  if (!opt.screenshotPath.empty()) {
+    if (opt.headless) {
+      std::fprintf(stderr, "voltrush: --screenshot needs a window (leave out --headless)\n");
+      status = 1;
+    } else if (!renderer->SaveScreenshot(opt.screenshotPath)) {
+      std::fprintf(stderr, "voltrush: cannot write the screenshot: %s\n", renderer->lastError().c_str());
+      status = 1;
+    }
+  }
+  if (!opt.dumpPath.empty() && !Dump::Get().Write(opt.dumpPath, world)) status = 1;
+  SetFrameMarker(nullptr);
+  return status;
 }
 
 }  // namespace vt

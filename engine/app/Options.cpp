@@ -21,6 +21,7 @@ std::string UsageText() {
          "  --screenshot FILE          write a PNG of the last frame\n"
          "  --window WxH               window size in pixels\n"
          "  --fullscreen               start full screen (F11 toggles)\n"
+         "  --demo                     the engine's demo scene: railway, runner, eleven languages\n"
          "  --help, --version\n";
 }
 
@@ -71,6 +72,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       o.version = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--demo") {
+      o.demo = true;
     } else if (a == "--frames") {
       if (!value(v)) return fail("--frames needs a number");
       FrameSpec f;

@@ -16,6 +16,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool fullscreen = false;
+  bool demo = false;  // the engine demo scene instead of the game
   std::optional<FrameSpec> frames;  // run this many frames, then exit 0
   std::optional<uint64_t> seed;
   std::string dataDir;

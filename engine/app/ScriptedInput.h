@@ -2,6 +2,7 @@
 // into the InputQueue at the start of its frame, as the window would deliver a real one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ struct ScriptedAction {
 // Labels that frame numbers may count from; the game adds them ("play") before parsing.
 void RegisterFrameLabel(std::string label);
 const std::vector<std::string>& FrameLabels();
+
+// The game calls MarkFrame("play") at the moment a label happens; the app routes it to its
+// ScriptedInput so "play+N" actions and --frames become due. Without a marker it does nothing.
+void SetFrameMarker(std::function<void(std::string_view)> marker);
+void MarkFrame(std::string_view label);
 
 // "120" or "play+600"; false with a message on anything else.
 bool ParseFrameSpec(std::string_view text, FrameSpec& out, std::string& error);
