@@ -1,5 +1,8 @@
 #include "bench/AllocCounter.h"
 
+// A replaced global operator new for the binaries that count allocations: tests of steady
+// frames and benchmarks. Link this file into such a binary and nowhere else.
+
 #include <cstdlib>
 #include <new>
 
@@ -23,6 +26,8 @@ void* operator new(std::size_t n, std::align_val_t a) {
   if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
   throw std::bad_alloc();
 }
+// GCC cannot see that these frees pair with the mallocs above.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -1,13 +1,13 @@
 // The engine's frame with 2000 active objects and 500 kinematic colliders moving along z:
-// microseconds per frame and heap allocations per steady frame (operator new and Bullet's own).
+// microseconds per frame and heap allocations per steady frame (operator new, and Bullet's pools
+// going to the heap).
 #include <benchmark/benchmark.h>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <cstdlib>
 
 #include "bench/AllocCounter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -16,11 +16,6 @@
 namespace vt {
 namespace {
 
-void* CountedBulletAlloc(size_t n) {
-  bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n);
-}
-void BulletFree(void* p) { std::free(p); }
 
 // Moves its object towards the runner and wraps it back, as the track does.
 class Mover : public Behaviour<Mover> {
@@ -44,7 +39,6 @@ class Idle : public Behaviour<Idle> {
 };
 
 void BM_EngineFrame(benchmark::State& state) {
-  btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
   {
     World world;
     PhysicsWorld physics(world);
@@ -65,20 +59,22 @@ void BM_EngineFrame(benchmark::State& state) {
       o->AddComponent<Rigidbody>()->isKinematic = true;
       o->AddComponent<Mover>();
     }
-    for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);  // warm up to the steady state
+    for (int i = 0; i < 1000; ++i) world.Step(1.0f / 60.0f);  // one whole wrap of the obstacles
 
-    long allocs = 0;
+    long allocs = 0, bulletAllocs = 0;
     int64_t frames = 0;
     for (auto _ : state) {
       long before = bench::Allocations();
+      int64_t bulletBefore = BulletMemory::heapAllocations();
       world.Step(1.0f / 60.0f);
       allocs += bench::Allocations() - before;
+      bulletAllocs += long(BulletMemory::heapAllocations() - bulletBefore);
       ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["allocs_per_frame"] = frames ? double(allocs + bulletAllocs) / double(frames) : 0.0;
+    state.counters["bullet_allocs_per_frame"] = frames ? double(bulletAllocs) / double(frames) : 0.0;
     state.counters["objects"] = double(world.objectCount());
   }
-  btAlignedAllocSetCustom(std::malloc, std::free);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

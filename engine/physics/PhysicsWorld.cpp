@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BulletMemory.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -24,7 +26,15 @@ void Scan(PhysicsWorldImpl& impl, GameObject& g) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<PhysicsWorldImpl>(*this, world)) {
+namespace {
+// Runs before the first Bullet object of the process is made.
+std::unique_ptr<PhysicsWorldImpl> MakeImpl(PhysicsWorld& self, World& world) {
+  BulletMemory::Install();
+  return std::make_unique<PhysicsWorldImpl>(self, world);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(MakeImpl(*this, world)) {
   Worlds().emplace_back(&world, this);
   world.AddSystem(this);
   // Components enabled before the physics existed join now.

@@ -1,6 +1,8 @@
-// Steady animation allocates nothing per frame. This binary replaces the global operator new
-// to count allocations, so it is kept apart from the other animation tests.
+// Steady animation allocates nothing per frame. This binary counts allocations with the
+// shared replaced operator new, so it is kept apart from the other animation tests.
 #include <gtest/gtest.h>
+
+#include "bench/AllocCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -14,27 +16,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
 // The sanitizer brings its own allocator; counting is for the plain build.
 #if defined(__SANITIZE_ADDRESS__)
 #define VT_COUNT_ALLOCATIONS 0
 #else
 #define VT_COUNT_ALLOCATIONS 1
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #endif
+
+using vt::bench::g_allocations;
 
 namespace vt {
 namespace {

@@ -2,6 +2,8 @@
 // pitch, pause, loop, enable and disable, one-shots, many sources, and no allocation in steady play.
 #include <gtest/gtest.h>
 
+#include "bench/AllocCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,17 +16,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
 
-void* operator new(size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+using vt::bench::g_allocations;
 
 namespace vt {
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "bench/AllocCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -18,17 +20,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-// Counts heap allocations so a test can hold the steady frame to none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using vt::bench::g_allocations;
 
 namespace vt {
 namespace {

@@ -1,0 +1,72 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+
+namespace vt {
+
+namespace {
+
+// Blocks up to kMaxPooled bytes are kept in classes of 16 bytes; a 16-byte header before each
+// block records its class (0: a large block that goes straight back to the heap).
+constexpr size_t kGrain = 16;
+constexpr size_t kMaxPooled = 1024;
+constexpr size_t kClasses = kMaxPooled / kGrain;
+constexpr size_t kHeader = 16;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+FreeBlock* g_free[kClasses + 1] = {};
+std::atomic<int64_t> g_heap{0};
+
+void* Alloc(size_t n) {
+  size_t cls = n == 0 ? 1 : (n + kGrain - 1) / kGrain;
+  if (cls > kClasses) {
+    g_heap.fetch_add(1, std::memory_order_relaxed);
+    auto* raw = static_cast<unsigned char*>(std::malloc(n + kHeader));
+    if (!raw) return nullptr;
+    *reinterpret_cast<size_t*>(raw) = 0;
+    return raw + kHeader;
+  }
+  if (FreeBlock* b = g_free[cls]) {
+    g_free[cls] = b->next;
+    return b;
+  }
+  g_heap.fetch_add(1, std::memory_order_relaxed);
+  auto* raw = static_cast<unsigned char*>(std::malloc(cls * kGrain + kHeader));
+  if (!raw) return nullptr;
+  *reinterpret_cast<size_t*>(raw) = cls;
+  return raw + kHeader;
+}
+
+void Free(void* p) {
+  if (!p) return;
+  auto* raw = static_cast<unsigned char*>(p) - kHeader;
+  size_t cls = *reinterpret_cast<size_t*>(raw);
+  if (cls == 0 || cls > kClasses) {
+    std::free(raw);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = g_free[cls];
+  g_free[cls] = b;
+}
+
+}  // namespace
+
+void BulletMemory::Install() {
+  static bool installed = [] {
+    btAlignedAllocSetCustom(Alloc, Free);
+    return true;
+  }();
+  (void)installed;
+}
+
+int64_t BulletMemory::heapAllocations() { return g_heap.load(std::memory_order_relaxed); }
+
+}  // namespace vt
