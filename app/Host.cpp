@@ -158,6 +158,8 @@ int RunGame(const Options& opt) {
   for (const std::string& e : content.errors) std::fprintf(stderr, "content: %s\n", e.c_str());
 
   auto last = std::chrono::steady_clock::now();
+  const auto started = last;
+  int64_t drawCalls = 0;
   bool quit = false;
   while (!quit) {
     long next = long(world.clock().frameCount) + 1;
@@ -188,12 +190,19 @@ int RunGame(const Options& opt) {
     }
     script.Feed(next, input);
     world.Step(dt);
+    drawCalls += drawing.stats().drawCalls;
     if (!opt.headless) window.Swap();
     if (Device::Get().datePinned()) Device::Get().AdvancePinned(world.clock().unscaledDeltaTime);
     if (Device::Get().quitRequested()) quit = true;
   }
 
   Preferences::Get().Flush();
+  if (!opt.headless && world.clock().frameCount > 0) {
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double frames = double(world.clock().frameCount);
+    std::fprintf(stderr, "voltrush: %lld frames, %.1f fps, %.0f draw calls a frame\n", (long long)frames,
+                 secs > 0 ? frames / secs : 0.0, double(drawCalls) / frames);
+  }
   int status = 0;
   if (!opt.screenshotPath.empty()) {
     if (opt.headless) {
