@@ -28,7 +28,9 @@ class DemoWindowTest : public ::testing::Test {
     char tmpl[] = "/tmp/vt-window-XXXXXX";
     std::string dir = mkdtemp(tmpl);
     std::string shot = dir + "/shot.png";
-    std::string cmd = std::string(VT_BINARY_DIR) + "/app/voltrush --demo --frames 90 --window 1280x720 --data-dir " +
+    // The desktop's sound and bus libraries keep memory until exit; under the sanitizers only
+    // their leak report is turned off here (headless runs of the binary still check leaks).
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VT_BINARY_DIR) + "/app/voltrush --demo --frames 90 --window 1280x720 --data-dir " +
                       dir + " --screenshot " + shot + " > " + dir + "/log.txt 2>&1";
     status_ = std::system(cmd.c_str());
     image_.px = stbi_load(shot.c_str(), &image_.w, &image_.h, nullptr, 3);
