@@ -10,6 +10,7 @@ namespace vt::bench {
 std::atomic<long> g_allocations{0};
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
   vt::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -34,3 +35,4 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif

@@ -7,4 +7,10 @@
 namespace vt::bench {
 extern std::atomic<long> g_allocations;
 inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// Under AddressSanitizer the sanitizer owns operator new and nothing is counted.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCounting = false;
+#else
+constexpr bool kCounting = true;
+#endif
 }  // namespace vt::bench

@@ -253,6 +253,7 @@ TEST_F(AudioSourceTest, SteadyPlayAllocatesNothing) {
     world.Step(kFrame);
   };
   for (int f = 0; f < 100; ++f) frame(f);  // warm-up: every clip resolved, every buffer grown
+  if (!vt::bench::kCounting) GTEST_SKIP() << "the sanitizer owns operator new";
   long before = g_allocations.load();
   ASSERT_GT(before, 0);  // the counter is really in place
   for (int f = 100; f < 600; ++f) frame(f);
