@@ -78,12 +78,7 @@ void AddLanguageLines(World& world) {
 void BuildDemoScene(World& world, GameContent& content, const std::string& contentDir) {
   namespace fs = std::filesystem;
   GameLayers::Register();
-  std::vector<std::string> clipErrors;
-  content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &clipErrors);
-  for (auto& e : clipErrors) content.errors.push_back(e);
-  ClipLibrary::SetCurrent(&content.clips);
-  content.prefabs.LoadFolder(fs::path(contentDir) / "characters");
-  for (auto& e : content.prefabs.errors()) content.errors.push_back(e.Line());
+  LoadContent(content, contentDir, {"characters"});
 
   Scene scene = Scene::Load(world, fs::path(contentDir) / "demo" / "railway.json", &content.prefabs);
   for (auto& e : scene.errors()) content.errors.push_back(e.Line());

@@ -40,21 +40,24 @@ void Collect(GameContent& content, const std::vector<ContentError>& errors, size
 
 }  // namespace
 
+void LoadContent(GameContent& content, const std::string& contentDir, const std::vector<std::string>& prefabFolders) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> clipErrors;
+  content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &clipErrors);
+  for (auto& e : clipErrors) content.errors.push_back(e);
+  ClipLibrary::SetCurrent(&content.clips);
+  size_t before = content.prefabs.errors().size();
+  for (const std::string& folder : prefabFolders) content.prefabs.LoadFolder(fs::path(contentDir) / folder);
+  Collect(content, content.prefabs.errors(), before);
+}
+
 void RegisterGameLabels() { GameMoments::RegisterLabels(); }
 
 void SetupGame(World& world, GameContent& content, const std::string& contentDir) {
   namespace fs = std::filesystem;
   GameLayers::Register();
 
-  std::vector<std::string> clipErrors;
-  content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &clipErrors);
-  for (auto& e : clipErrors) content.errors.push_back(e);
-  ClipLibrary::SetCurrent(&content.clips);
-
-  size_t before = content.prefabs.errors().size();
-  content.prefabs.LoadFolder(fs::path(contentDir) / "characters");
-  content.prefabs.LoadFolder(fs::path(contentDir) / "testground");
-  Collect(content, content.prefabs.errors(), before);
+  LoadContent(content, contentDir, {"characters", "testground"});
 
   // The in-run page and its container; the menu pages join it with the run lifecycle.
   GameObject* mainGame = world.CreateObject("MainGame");

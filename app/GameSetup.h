@@ -20,6 +20,10 @@ struct GameContent {
   std::vector<std::string> errors;  // one line per content problem found while loading
 };
 
+// Loads the clips of <contentDir>/clips (and makes them current) and the prefabs of each named
+// folder under contentDir into `content`, collecting every error.
+void LoadContent(GameContent& content, const std::string& contentDir, const std::vector<std::string>& prefabFolders);
+
 // The frame labels ("play") the game marks; call before the flags are parsed.
 void RegisterGameLabels();
 

@@ -4,24 +4,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/JsonRead.h"
+
 namespace vt {
 
 namespace {
 
-using Json = nlohmann::json;
-
-bool Fail(std::string* error, std::string msg) {
-  if (error) *error = std::move(msg);
-  return false;
-}
-
-bool FiniteNumber(const Json& j, float& out) {
-  if (!j.is_number()) return false;
-  double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 1e30) return false;
-  out = float(d);
-  return true;
-}
+using Json = animjson::Json;
+using animjson::Fail;
+using animjson::FiniteNumber;
 
 template <class K>
 void SortKeys(std::vector<K>& keys) {

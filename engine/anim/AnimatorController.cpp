@@ -3,24 +3,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/JsonRead.h"
+
 namespace vt {
 
 namespace {
 
-using Json = nlohmann::json;
-
-bool Fail(std::string* error, std::string msg) {
-  if (error) *error = std::move(msg);
-  return false;
-}
-
-bool Number(const Json& j, float& out) {
-  if (!j.is_number()) return false;
-  double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 1e30) return false;
-  out = float(d);
-  return true;
-}
+using Json = animjson::Json;
+using animjson::Fail;
+using animjson::FiniteNumber;
 
 bool Text(const Json& obj, const char* key, std::string& out) {
   if (!obj.contains(key)) return true;
@@ -63,7 +54,7 @@ bool ParseParameter(const Json& p, AnimatorController& c, std::string* error) {
       par.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
       ok = true;
     } else if (par.type == AnimatorController::ParamType::Float) {
-      ok = Number(d, par.defaultValue);
+      ok = FiniteNumber(d, par.defaultValue);
     }
     if (!ok) return Fail(error, where + ": default does not fit its type");
   }
@@ -80,21 +71,21 @@ bool ParseState(const Json& s, AnimatorController& c, std::string* error) {
   if (!Text(s, "clip", st.clip)) return Fail(error, where + ": clip must be a text");
   if (s.contains("length")) {
     float len = 0;
-    if (!Number(s["length"], len) || len <= 0) return Fail(error, where + ": length must be seconds above 0");
+    if (!FiniteNumber(s["length"], len) || len <= 0) return Fail(error, where + ": length must be seconds above 0");
     st.length = len;
   }
   if (s.contains("loop")) {
     if (!s["loop"].is_boolean()) return Fail(error, where + ": loop must be true or false");
     st.loop = s["loop"].get<bool>();
   }
-  if (s.contains("speed") && !Number(s["speed"], st.speed))
+  if (s.contains("speed") && !FiniteNumber(s["speed"], st.speed))
     return Fail(error, where + ": speed must be a number");
   if (s.contains("events")) {
     const Json& ev = s["events"];
     if (!ev.is_array()) return Fail(error, where + ": events must be a list");
     for (const Json& e : ev) {
       AnimatorController::Event event;
-      if (!e.is_object() || !e.contains("time") || !Number(e["time"], event.time) ||
+      if (!e.is_object() || !e.contains("time") || !FiniteNumber(e["time"], event.time) ||
           !Text(e, "method", event.method))
         return Fail(error, where + ": an event needs a time and a method name");
       st.events.push_back(std::move(event));
@@ -118,7 +109,7 @@ bool ParseCondition(const Json& j, AnimatorController::Condition& cond, const st
         j["equals"].get<bool>() ? AnimatorController::Test::IsTrue : AnimatorController::Test::IsFalse;
   } else if (j.contains("greater") || j.contains("less")) {
     bool greater = j.contains("greater");
-    if (!Number(j[greater ? "greater" : "less"], cond.threshold)) return Fail(error, at + ": needs a number");
+    if (!FiniteNumber(j[greater ? "greater" : "less"], cond.threshold)) return Fail(error, at + ": needs a number");
     cond.test = greater ? AnimatorController::Test::Greater : AnimatorController::Test::Less;
   } else {
     cond.test = AnimatorController::Test::Trigger;  // decided against the parameter's type in Finalize
@@ -143,11 +134,11 @@ bool ParseTransition(const Json& t, AnimatorController& c, std::string* error) {
       tr.conditions.push_back(std::move(cond));
     }
   }
-  if (t.contains("exitTime") && (!Number(t["exitTime"], tr.exitTime) || tr.exitTime < 0))
+  if (t.contains("exitTime") && (!FiniteNumber(t["exitTime"], tr.exitTime) || tr.exitTime < 0))
     return Fail(error, where + ": exitTime must be a normalised time of 0 or more");
-  if (t.contains("duration") && (!Number(t["duration"], tr.duration) || tr.duration < 0))
+  if (t.contains("duration") && (!FiniteNumber(t["duration"], tr.duration) || tr.duration < 0))
     return Fail(error, where + ": duration must be seconds of 0 or more");
-  if (t.contains("offset") && (!Number(t["offset"], tr.offset) || tr.offset < 0))
+  if (t.contains("offset") && (!FiniteNumber(t["offset"], tr.offset) || tr.offset < 0))
     return Fail(error, where + ": offset must be a normalised time of 0 or more");
   if (t.contains("toSelf")) {
     if (!t["toSelf"].is_boolean()) return Fail(error, where + ": toSelf must be true or false");

@@ -141,7 +141,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptedAction>& out, std::s
     for (auto& p : kPointers) {
       if (verb != p.name) continue;
       if (words.size() != 3 || !ParseFloat(words[1], a.x) || !ParseFloat(words[2], a.y)) {
-        error = "\"" + std::string(item) + "\": " + p.name + " needs X Y";
+        error.assign("\"").append(item).append("\": ").append(p.name).append(" needs X Y");
         return false;
       }
       a.kind = p.kind;
