@@ -1,7 +1,9 @@
-# vt_library(name SOURCES ... LIBS ...): a static engine or game library rooted at the repo.
+# vt_library(name SOURCES ... LIBS ...): an engine or game library rooted at the repo. Shared, so
+# that every component's registration runs when the program starts, even for components that only
+# content files name (a static archive would drop those object files).
 function(vt_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  add_library(${name} SHARED ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${VT_ROOT})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
@@ -26,15 +28,10 @@ function(vt_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 
-# vt_executable(name SOURCES ... LIBS ... [WHOLE ...]): libraries under WHOLE are linked whole,
-# so components that only content files name still register themselves.
+# vt_executable(name SOURCES ... LIBS ...): a program linked against the project's libraries.
 function(vt_executable name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${VT_ROOT})
-  target_link_libraries(${name} PRIVATE ${A_WHOLE} ${A_LIBS})
-  # Linked whole wherever they appear in the link line, also when pulled in by another library.
-  foreach(lib ${A_WHOLE})
-    set_property(TARGET ${name} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
-  endforeach()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
