@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Registry.h"
 #include "game/core/StatusGame.h"

@@ -1,0 +1,44 @@
+#include "game/track/ChangeHeightFog.h"
+
+#include <algorithm>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/Modules.h"
+
+namespace vt {
+
+void ChangeHeightFog::Apply(float start, float end) {
+  fogStart_ = start;
+  fogEnd_ = end;
+  if (RenderSystem* rs = RenderSystem::Of(world())) {
+    rs->settings().fog.start = start;
+    rs->settings().fog.end = end;
+  }
+}
+
+void ChangeHeightFog::ResetValue(bool resetColorTemple) {
+  float start = fogOrigin.x - Modules::distanceFogTempleX;
+  if (start < 0) start = fogMinValue.x;
+  float end = fogOrigin.y - Modules::distanceFogTempleY;
+  if (end < 0) end = fogMinValue.y;
+  Apply(start, end);
+  if (Modules::statusGame == StatusGame::flyScene && resetColorTemple) {
+    const Color& c = Modules::colorBGChangeMap;
+    colorSkyChange = {c.r, c.g, c.b, 0};
+  }
+}
+
+void ChangeHeightFog::FixedUpdate() {
+  if (Modules::statusGame != StatusGame::flyScene || !Modules::mainCharacter) return;
+  float h = maxHeight > 0 ? Modules::mainCharacter->transform().position().y / maxHeight : 0.0f;
+  float a = std::max(0.0f, fogOrigin.x - Modules::distanceFogTempleX);
+  float b = std::max(0.0f, fogOrigin.y - Modules::distanceFogTempleY);
+  Apply(std::max(fogMinValue.x, a - h * a), std::max(fogMinValue.y, b - h * b));
+  const Color& c = Modules::colorBGChangeMap;
+  colorSkyChange = {c.r, c.g, c.b, h};
+}
+
+VT_REGISTER_COMPONENT(ChangeHeightFog)
+
+}  // namespace vt

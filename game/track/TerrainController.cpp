@@ -1,0 +1,675 @@
+#include "game/track/TerrainController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/platform/Numbers.h"
+#include "engine/platform/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/core/Modules.h"
+#include "game/track/ChangeHeightFog.h"
+#include "game/track/CreatePoolTerrains.h"
+#include "game/track/ScoreTaskReport.h"
+#include "game/track/TerrainInformation.h"
+
+namespace vt {
+
+namespace {
+float ZOf(const TerrainInformation* t) { return t->transform().position().z; }
+void MoveAlongRun(TerrainInformation* t, float dz) { t->transform().Translate(Vec3{0, 0, dz}, Space::Self); }
+void SetShown(GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void TerrainController::Bind() {
+  if (!poolTerrains && Modules::poolTerrains)
+    poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+  if (bound_) return;
+  bound_ = true;
+  active_ = this;
+  originMaxShowFront = maxShowTerrainFront;
+  originMaxShowBack = maxShowTerrainBack;
+  fog_ = GetComponent<ChangeHeightFog>();
+  speedMap_ = type()->FindMethod("UpdateSpeedMap");
+  speedBack_ = type()->FindMethod("UpdateSpeedBack");
+  hideAvatar_ = type()->FindMethod("HideEffectAvatar");
+  // The show list never holds more than the larger count plus the one added during a recycle.
+  listShowTerrain.reserve(size_t(std::max(maxShowTerrainFront, maxShowTerrainBack) + 4));
+  bannerCopies_.reserve(32);
+  if (effectAvatar && !effectAvatarCopy_) {
+    effectAvatarCopy_ = world().Instantiate(*effectAvatar, containEffectAvatar);
+    effectAvatarCopy_->SetActive(false);
+  }
+}
+
+void TerrainController::Start() { Bind(); }
+
+void TerrainController::OnDestroy() {
+  if (active_ == this) active_ = nullptr;
+}
+
+void TerrainController::Schedule(const MethodInfo* m, float delay) {
+  if (m) world().scheduler().Invoke(this, m, delay, -1);
+}
+
+void TerrainController::Cancel(const MethodInfo* m) {
+  if (m) world().scheduler().Cancel(this, m->name);
+}
+
+bool TerrainController::IsNormalScene(int index) const {
+  return std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), index) !=
+         listIndexScenesNormal.end();
+}
+
+const std::vector<TerrainInformation*>* TerrainController::SceneList(int index) const {
+  return poolTerrains ? poolTerrains->Scene(index) : nullptr;
+}
+
+bool TerrainController::IsOnShow(const TerrainInformation* t) const {
+  return std::find(listShowTerrain.begin(), listShowTerrain.end(), t) != listShowTerrain.end();
+}
+
+int TerrainController::DrawFrom(const std::vector<int>& set) {
+  if (set.empty()) return -1;
+  return set[size_t(Random::Global().Range(0, int(set.size()) - 1))];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Laying segments
+
+int TerrainController::ChooseVariant(const std::vector<TerrainInformation*>& scene) {
+  const int run = runCodeTerrain;
+  const int count = int(scene.size());
+  const TerrainInformation* base = scene[size_t(run)];
+  const std::vector<std::string>* ran = base ? &base->listTerrainRan : nullptr;
+  int want = -1;
+  if (!listCodeTerrain.empty()) {
+    // Replaying a stored track: the first code is used up whether or not this slot lists it.
+    size_t sep = listCodeTerrain.find(';');
+    std::string_view first(listCodeTerrain.data(), sep == std::string::npos ? listCodeTerrain.size() : sep);
+    if (ran)
+      for (size_t i = 0; i < ran->size(); ++i)
+        if ((*ran)[i] == first) {
+          want = int(i);
+          break;
+        }
+    if (sep == std::string::npos) {
+      listCodeTerrain.clear();
+    } else {
+      listCodeTerrain.erase(0, sep + 1);
+    }
+  } else {
+    int r = Random::Global().Range(0, 99);
+    if (ran && r < base->percentRan && !ran->empty()) want = Random::Global().Range(0, int(ran->size()) - 1);
+  }
+  if (want < 0) return run;
+
+  const std::string& code = (*ran)[size_t(want)];
+  // The next maxShowTerrainFront positions of the base order are kept for it. A normal scene
+  // repeats, so near its end that window wraps round to its first positions.
+  const int window = std::max(maxShowTerrainFront, 0);
+  const bool wraps = !Modules::useBonus && !Modules::useTemple && runFront >= 1;
+  auto reserved = [&](int i) {
+    int ahead = i - run;
+    if (ahead < 0 && wraps) ahead += count;
+    return ahead >= 0 && ahead < window;
+  };
+  auto usable = [&](int i) {
+    const TerrainInformation* t = scene[size_t(i)];
+    return t && t->codeTerrain == code && !t->gameObject().activeSelf() && !IsOnShow(t) && !reserved(i);
+  };
+  for (int i = 0; i < run; ++i)
+    if (usable(i)) return i;
+  for (int i = run + window; i < count; ++i)
+    if (usable(i)) return i;
+  return run;
+}
+
+void TerrainController::ApplyWaterFog(const TerrainInformation& t) {
+  if (!fakeFogWater) return;
+  if (Modules::reducedEffect >= 1) {
+    if (fakeFogWater->activeSelf()) fakeFogWater->SetActive(false);
+    return;
+  }
+  if (t.fakeFogWater) {
+    Vec3 p = fakeFogWater->transform().position();
+    p.y = t.highFogWater;
+    fakeFogWater->transform().setPosition(p);
+    fakeFogWater->SetActive(true);
+    checkFakeWaterBefore = true;
+  } else if (checkFakeWaterBefore) {
+    // The plane stays over one more segment so the water's far edge does not pop.
+    checkFakeWaterBefore = false;
+  } else {
+    fakeFogWater->SetActive(false);
+  }
+}
+
+void TerrainController::PlaceTerrain(TerrainInformation& t) {
+  float z = pointCodeTerrain;
+  if (!listShowTerrain.empty()) {
+    const TerrainInformation* last = listShowTerrain.back();
+    z = ZOf(last) + float(runFront) * 0.5f * last->lengthTerrain + float(runFront) * 0.5f * t.lengthTerrain;
+  }
+  t.transform().setPosition(Vec3{0, 0, z});
+  t.gameObject().SetActive(true);
+}
+
+void TerrainController::AddNewTerrain(bool handleSafe) {
+  Bind();
+  const std::vector<TerrainInformation*>* scene = SceneList(indexScenesNow);
+  if (!scene || scene->empty()) return;
+  const int count = int(scene->size());
+  // A slot whose instance is missing or already on show is passed over; at most one lap of them.
+  for (int attempt = 0; attempt < count; ++attempt) {
+    if (runCodeTerrain >= count) {
+      if (Modules::useBonus || Modules::useTemple) return;  // these scenes end
+      runCodeTerrain = 0;
+    } else if (runCodeTerrain < 0) {
+      // The backward chain of a bonus road has used its first position: run it forwards now.
+      runCodeTerrain = int(listShowTerrain.size());
+      std::reverse(listShowTerrain.begin(), listShowTerrain.end());
+      Cancel(speedBack_);
+      Modules::speedGame = oldSpeedGame;
+      Modules::startBonusRoad = true;
+      runFront = 1;
+      AddNewTerrain(handleSafe);
+      ShowTextEffect(Modules::textRoadBonus);
+      return;
+    }
+    if (Modules::gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+
+    int slot = runFront >= 1 ? ChooseVariant(*scene) : runCodeTerrain;
+    runCodeTerrain += runFront >= 1 ? 1 : -1;
+    TerrainInformation* t = (*scene)[size_t(slot)];
+    if (!t || IsOnShow(t)) {
+      ++skippedSlots;
+      continue;
+    }
+    PlaceTerrain(*t);
+    ApplyWaterFog(*t);
+    t->Restart(handleSafe);
+    listShowTerrain.push_back(t);
+    Modules::waterTerrain = t->isWaterTerrain;
+    return;
+  }
+}
+
+bool TerrainController::RecycleTerrain() {
+  if (listShowTerrain.empty()) return false;
+  TerrainInformation* oldest = listShowTerrain.front();
+  bool due = runFront >= 1 ? ZOf(oldest) <= -0.5f * oldest->lengthTerrain - destanShowMore
+                           : ZOf(listShowTerrain.back()) >= -destanShowMore;
+  if (!due) return false;
+  oldest->gameObject().SetActive(false);
+  listShowTerrain.erase(listShowTerrain.begin());
+  AddNewTerrain(true);
+  return true;
+}
+
+void TerrainController::HideAllOnShow() {
+  for (TerrainInformation* t : listShowTerrain) t->gameObject().SetActive(false);
+  listShowTerrain.clear();
+}
+
+void TerrainController::LayFresh(int count) {
+  HideAllOnShow();
+  pointCodeTerrain = 0;
+  listCodeTerrain.clear();
+  const std::vector<TerrainInformation*>* scene = SceneList(indexScenesNow);
+  int attempts = scene ? int(scene->size()) + count : 0;
+  while (int(listShowTerrain.size()) < count && attempts-- > 0) {
+    size_t before = listShowTerrain.size();
+    AddNewTerrain(false);
+    if (listShowTerrain.size() == before && (Modules::useBonus || Modules::useTemple)) break;
+  }
+}
+
+void TerrainController::GetListCodeTerrainNow() {
+  for (const TerrainInformation* t : listShowTerrain) {
+    if (!listCodeTerrain.empty()) listCodeTerrain += ';';
+    listCodeTerrain += t->codeTerrain;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void TerrainController::SetSkyBox(const RenderSettings::Sky& sky) {
+  if (RenderSystem* rs = RenderSystem::Of(world())) rs->settings().sky = sky;
+}
+
+void TerrainController::ApplyLook(int sceneIndex, bool resetColorTemple) {
+  if (sceneIndex >= 0 && size_t(sceneIndex) < sceneLooks.size()) {
+    const TrackSceneLook& look = sceneLooks[size_t(sceneIndex)];
+    SetSkyBox(look.sky);
+    if (RenderSystem* rs = RenderSystem::Of(world())) {
+      rs->settings().fog.color = look.fogColor;
+      rs->settings().ambient = look.ambient;
+    }
+    if (fog_) fog_->fogOrigin = look.fogDistance;
+  }
+  if (fog_) fog_->ResetValue(resetColorTemple);
+}
+
+void TerrainController::ResetTerrain() {
+  Bind();
+  Cancel(speedMap_);
+  Cancel(speedBack_);
+  oldIndexScenesNow = -1;
+  SetShown(Modules::panelFakeCity, true);
+  SetShown(Modules::panelFakeTemple, false);
+  Modules::distanceFogTempleX = 0;
+  Modules::distanceFogTempleY = 0;
+  maxShowTerrainFront = originMaxShowFront;
+  maxShowTerrainBack = originMaxShowBack;
+  indexScenesNow = Modules::indexTypeTerrain;
+  runCodeTerrain = Modules::indexRunTerrain;
+  pointCodeTerrain = Modules::pointRunTerrain;
+  listCodeTerrain = Modules::listCodeTerrain;
+  // A stored place that no longer fits the content starts the first normal scene afresh.
+  if (!IsNormalScene(indexScenesNow) || !SceneList(indexScenesNow) || runCodeTerrain < 0) {
+    indexScenesNow = listIndexScenesNormal.empty() ? 0 : listIndexScenesNormal.front();
+    runCodeTerrain = 0;
+    pointCodeTerrain = 0;
+    listCodeTerrain.clear();
+  }
+  ApplyLook(indexScenesNow, true);
+  runFront = 1;
+  HideAllOnShow();
+  const std::vector<TerrainInformation*>* scene = SceneList(indexScenesNow);
+  int attempts = scene ? int(scene->size()) + maxShowTerrainFront : 0;
+  while (int(listShowTerrain.size()) < maxShowTerrainFront && attempts-- > 0) AddNewTerrain(false);
+  Schedule(speedMap_, std::max(timeChangeSpeed, 0.02f));
+  changeScoreTop = false;
+  indexMarkPoint = 0;
+  if (Modules::textWorldScore) SetShown(Modules::textWorldScore->parent(), true);
+}
+
+void TerrainController::SetNewScene(int indexScene) {
+  Bind();
+  SetShown(Modules::panelFakeCity, true);
+  SetShown(Modules::panelFakeTemple, false);
+  Modules::distanceFogTempleX = 0;
+  Modules::distanceFogTempleY = 0;
+  runFront = 1;
+  maxShowTerrainFront = originMaxShowFront;
+  maxShowTerrainBack = originMaxShowBack;
+  const int before = indexScenesNow;
+  int target = indexScene;
+  if (oldIndexScenesNow != -1) {
+    target = oldIndexScenesNow;
+    oldIndexScenesNow = -1;
+  }
+  if (target < 0 || !IsNormalScene(target) || !SceneList(target)) {
+    target = before;
+    for (int tries = 0; tries < 64 && target == before; ++tries) target = DrawFrom(listIndexScenesNormal);
+    // A run of bad luck (or a set of one) still has to end somewhere.
+    if (target == before)
+      for (int s : listIndexScenesNormal)
+        if (s != before) target = s;
+    if (target < 0) target = before;
+  }
+  indexScenesNow = target;
+  ApplyLook(indexScenesNow, false);
+  LayFresh(maxShowTerrainFront);
+}
+
+void TerrainController::SetBonusScene() {
+  Bind();
+  int scene = DrawFrom(listIndexScenesBonus);
+  if (scene < 0 || !SceneList(scene) || SceneList(scene)->empty()) return;
+  Modules::scoreBonusRoadRun = 0;
+  Modules::mesBonusTextAwesome = false;
+  Modules::mesBonusTextPerfect = false;
+  SetShown(Modules::panelFakeCity, false);
+  SetShown(Modules::panelFakeTemple, false);
+  Modules::distanceFogTempleX = 0;
+  Modules::distanceFogTempleY = 0;
+  maxShowTerrainFront = originMaxShowFront + 1;
+  maxShowTerrainBack = originMaxShowBack + 1;
+  oldSpeedGame = Modules::speedGame;
+  Modules::speedGame = 0;
+  runFront = -1;
+  oldIndexScenesNow = indexScenesNow;
+  indexScenesNow = scene;
+  ApplyLook(indexScenesNow, false);
+  runCodeTerrain = int(SceneList(scene)->size()) - 1;
+  LayFresh(maxShowTerrainBack);
+  Schedule(speedBack_, Modules::timeShowChest);
+}
+
+void TerrainController::SetTempleScene() {
+  Bind();
+  int scene = DrawFrom(listIndexScenesTemple);
+  if (scene < 0 || !SceneList(scene) || SceneList(scene)->empty()) return;
+  SetShown(Modules::panelFakeCity, false);
+  SetShown(Modules::panelFakeTemple, true);
+  Modules::distanceFogTempleX = Modules::distanceFoxMaxX;
+  Modules::distanceFogTempleY = Modules::distanceFoxMaxY;
+  maxShowTerrainFront = originMaxShowFront;
+  maxShowTerrainBack = originMaxShowBack;
+  Modules::speedTempleRunBefore = Modules::speedGame;
+  Modules::speedGame = Modules::speedTempleRun;
+  runFront = 1;
+  oldIndexScenesNow = indexScenesNow;
+  indexScenesNow = scene;
+  ApplyLook(indexScenesNow, false);
+  runCodeTerrain = 0;
+  LayFresh(maxShowTerrainFront);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resting place
+
+Vec4 TerrainController::GetPointRunTerrain() {
+  if (!IsNormalScene(indexScenesNow)) return Vec4{0, 0, 0, 0};
+  const std::vector<TerrainInformation*>* scene = SceneList(indexScenesNow);
+  const int count = scene ? int(scene->size()) : 0;
+  Vec4 p;
+  p.x = float(indexScenesNow);
+  int y = runCodeTerrain - maxShowTerrainFront;
+  if (y < 0) y += Modules::gameGuide == "YES" ? maxShowTerrainFront : count;
+  p.y = float(y);
+  p.w = groundNearRunner ? groundNearRunner() : 0.0f;
+  listCodeTerrain.clear();
+  const size_t n = listShowTerrain.size();
+  const TerrainInformation* first = n > 0 ? listShowTerrain[0] : nullptr;
+  const TerrainInformation* second = n > 1 ? listShowTerrain[1] : nullptr;
+  if (n < 2 || (first->supportMenu &&
+                (second->supportMenu || ZOf(second) >= 0.5f * second->lengthTerrain + destanShowMore))) {
+    p.z = first ? ZOf(first) : 0.0f;
+    GetListCodeTerrainNow();
+  } else if (first->supportMenu) {
+    p.y = float(RoundToInt(p.y));
+    GetListCodeTerrainNow();
+    p.z = 0;
+    p.w = 0;
+  } else {
+    int found = -1;
+    for (int i = RoundToInt(p.y) - 1; i >= 0 && scene; --i) {
+      if (i < count && (*scene)[size_t(i)] && (*scene)[size_t(i)]->supportMenu) {
+        found = i;
+        break;
+      }
+    }
+    p.y = float(found);
+    p.z = 0;
+    p.w = 0;
+  }
+  return p;
+}
+
+void TerrainController::UpdateIndexRunTerrain() {
+  TerrainController* c = active_;
+  if (!c) return;
+  Vec4 p = c->GetPointRunTerrain();
+  if (RoundToInt(p.y) < 0) return;
+  Modules::indexTypeTerrain = RoundToInt(p.x);
+  Modules::indexRunTerrain = RoundToInt(p.y);
+  Modules::pointRunTerrain = p.z;
+  Modules::pointHeroTerrain = p.w;
+  Modules::listCodeTerrain = c->listCodeTerrain;
+  if (saveRestingPlace) saveRestingPlace();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Speed
+
+void TerrainController::UpdateSpeedMap() {
+  if (Modules::statusGame == StatusGame::play) {
+    if (Modules::speedGame > Modules::maxSpeedGame) {
+      Modules::speedGame = Modules::maxSpeedGame;
+      return;  // pinned for the rest of the run
+    }
+    Modules::speedGame += stepSpeedMove;
+  }
+  Schedule(speedMap_, std::max(timeChangeSpeed, 0.02f));
+}
+
+void TerrainController::UpdateSpeedBack() {
+  Modules::speedGame += 0.75f;
+  if (Modules::speedGame < 10) Schedule(speedBack_, 0.25f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The per-frame step
+
+void TerrainController::LateUpdate() { StepTrack(world().clock().deltaTime); }
+
+bool TerrainController::StepCrossroads(float frameTime) {
+  GameObject* cross = Modules::terrainCrossroads;
+  if (Modules::moveCrossroads) {
+    if (!cross) {
+      Modules::moveCrossroads = false;
+      Modules::runCrossroads = false;
+      return true;
+    }
+    Vec3 next =
+        Vec3::MoveTowards(cross->transform().position(), Vec3{}, Modules::speedCrossroads / 5 * frameTime);
+    if (next.Length() <= 0.15f) {
+      cross->transform().setPosition(Vec3{});
+      for (TerrainInformation* t : listShowTerrain)
+        if (&t->gameObject() != cross)
+          t->transform().Translate(Vec3{0, 0, -Modules::detalTerrain}, Space::World);
+      Modules::moveCrossroads = false;
+    } else {
+      cross->transform().setPosition(next);
+    }
+    return true;
+  }
+  GameObject* part = Modules::rotateCrossroads;
+  if (!part) {
+    Modules::runCrossroads = false;
+    return true;
+  }
+  float turn = Modules::speedCrossroads * frameTime;
+  part->transform().Rotate(Vec3{0, Modules::leftCrossroads ? turn : -turn, 0}, Space::Self);
+  float yaw = part->transform().localEulerAngles().y;
+  float signedYaw = yaw > 180 ? yaw - 360 : yaw;
+  if (Modules::leftCrossroads && signedYaw >= 90) {
+    part->transform().setLocalEulerAngles(Vec3{0, 90, 0});
+    Modules::runCrossroads = false;
+  } else if (!Modules::leftCrossroads && signedYaw <= -90) {
+    part->transform().setLocalEulerAngles(Vec3{0, 270, 0});
+    Modules::runCrossroads = false;
+  }
+  return true;
+}
+
+void TerrainController::StepTrack(float frameTime) {
+  if (Modules::statusGame == StatusGame::over && !Modules::runGameOverEffect) {
+    if (listShowTerrain.empty()) {
+      Modules::runGameOverEffect = true;
+      return;
+    }
+    if (!Modules::getPointFirst) {
+      Modules::getPointFirst = true;
+      pointFirst = ZOf(listShowTerrain.front());
+    }
+    // A fixed distance per frame: the slide looks the same at any speed.
+    for (TerrainInformation* t : listShowTerrain) MoveAlongRun(t, speedEffect);
+    if (ZOf(listShowTerrain.front()) > pointFirst + distanEffect) Modules::runGameOverEffect = true;
+    return;
+  }
+  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::bonusEffect) return;
+  if (Modules::panelBGEffectBonus && Modules::panelBGEffectBonus->activeInHierarchy() &&
+      !Modules::runAffterDownBonus)
+    return;
+  if (listShowTerrain.empty()) return;
+  if (Modules::runCrossroads) {
+    StepCrossroads(frameTime);
+    return;
+  }
+
+  const float base = Modules::speedGame;
+  float now = base;
+  if (runFront >= 1) {
+    now = base +
+          base * (Modules::speedPercentSkis + Modules::speedPercentHero + Modules::speedPercentJetpack +
+                  Modules::speedBoatUp + Modules::speedSneakerJump + Modules::speedBuleArrow) +
+          (Modules::useSkis ? 0.18f * base : 0.0f);
+    if (now > Modules::maxSpeedGame) now = Modules::maxSpeedGame;
+  }
+  Modules::speedGameNow = now;
+  const float step = numEditSpeed * now * Modules::speedAddMoreUse * frameTime;
+  const float dz = runFront >= 1 ? -step : step;
+  for (TerrainInformation* t : listShowTerrain) MoveAlongRun(t, dz);
+  RecycleTerrain();
+
+  if (Modules::gameGuide != "YES" && runFront >= 1) StepScore(step);
+
+  FormatScore(Modules::scorePlayer, scoreReadout_, int(sizeof scoreReadout_));
+  if (Modules::scorePlayer > float(Modules::scoreTop)) {
+    if (!changeScoreTop) {
+      changeScoreTop = true;
+      if (Modules::scoreTop >= 1) Modules::winRunning = 4;
+      if (Modules::textWorldScore) SetShown(Modules::textWorldScore->parent(), false);
+    }
+    worldScoreLeft = -1;
+  } else {
+    worldScoreLeft = RoundToInt(float(Modules::scoreTop) - Modules::scorePlayer);
+  }
+  StepRivals();
+}
+
+void TerrainController::StepScore(float step) {
+  const float gain = step * pointBySpeed * float(Modules::xPointPlayer);
+  if (Modules::useBonus) {
+    // The bonus road earns no distance score; its own tally drives its two praise texts.
+    Modules::scoreBonusRoadRun += gain;
+    if (!Modules::mesBonusTextAwesome) {
+      if (Modules::scoreBonusRoadRun >= float(Modules::scoreBonusTextAwesome)) {
+        ShowTextEffect(Modules::textAwesome);
+        Modules::mesBonusTextAwesome = true;
+      }
+    } else if (!Modules::mesBonusTextPerfect &&
+               Modules::scoreBonusRoadRun >= float(Modules::scoreBonusTextPerfect)) {
+      ShowTextEffect(Modules::textPerfect);
+      Modules::mesBonusTextPerfect = true;
+    }
+    return;
+  }
+
+  Modules::scorePlayer += gain;
+  if (indexMarkPoint == 0 && Modules::scorePlayer >= 100000) {
+    indexMarkPoint = 1;
+    Modules::maxSpeedGame *= 1.1f;
+  } else if (indexMarkPoint == 1 && Modules::scorePlayer >= 250000) {
+    indexMarkPoint = 2;
+    Modules::maxSpeedGame *= 1.1f;
+  } else if (indexMarkPoint == 2 && Modules::scorePlayer >= 500000) {
+    indexMarkPoint = 3;
+    Modules::maxSpeedGame *= 1.05f;
+  }
+  ScoreTaskReport::Report(gain, Modules::useBoat);
+
+  struct Mark {
+    bool& shown;
+    int32_t threshold;
+    const std::vector<GameObject*>& texts;
+  };
+  const Mark marks[] = {
+      {Modules::mesNormalTextGood, Modules::scoreNormalTextGood, Modules::textGood},
+      {Modules::mesNormalTextAwesome, Modules::scoreNormalTextAwesome, Modules::textAwesome},
+      {Modules::mesNormalTextPerfect, Modules::scoreNormalTextPerfect, Modules::textPerfect},
+      {Modules::mesNormalTextExellent, Modules::scoreNormalTextExellent, Modules::textExcellent}};
+  for (const Mark& m : marks) {
+    if (m.shown) continue;
+    // The first mark not yet shown is the only one tested this frame.
+    if (Modules::scorePlayer >= float(m.threshold)) {
+      ShowTextEffect(m.texts);
+      m.shown = true;
+    }
+    break;
+  }
+}
+
+void TerrainController::StepRivals() {
+  GameObject* panel = Modules::panelHighScoreNow;
+  if (!panel || !panel->activeInHierarchy()) return;
+  const float score = Modules::scorePlayer;
+  if (!Modules::fbHighFriend.empty() && score >= Modules::fbHighFriend.back()) {
+    Modules::fbHighFriend.pop_back();
+    if (ScoreTaskReport::handleTask) {
+      ScoreTaskReport::handleTask(80, 1, 1, 0);
+      ScoreTaskReport::handleTask(105, 1, 2, 0);
+    }
+  }
+  if (score < Modules::totalScoreNow) {
+    highScoreLeft = RoundToInt(Modules::totalScoreNow - score);
+    return;
+  }
+  std::vector<float>& scores = Modules::fbHighScore;
+  std::vector<std::string>& names = Modules::fbNameEnemy;
+  std::vector<std::string>& avatars = Modules::fbAvatarEnemy;
+  CreateEffectAvatar();
+  if (scores.empty()) {
+    // The player's own best was the last to beat.
+    panel->SetActive(false);
+    Modules::winRunning = 1;
+    highScoreLeft = -1;
+    return;
+  }
+  if (scores.size() == 1) {
+    panel->SetActive(false);
+    Modules::winRunning = Modules::countryEnemy == 1 ? 3 : 2;
+    highScoreLeft = -1;
+  } else {
+    size_t next = scores.size() - 2;
+    nameRivalNow = next < names.size() ? names[next] : std::string();
+    for (char& ch : nameRivalNow)
+      if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    Modules::totalScoreNow = scores[next];
+  }
+  scores.pop_back();
+  if (!names.empty()) names.pop_back();
+  if (!avatars.empty()) avatars.pop_back();
+}
+
+void TerrainController::CreateEffectAvatar() {
+  const float now = float(world().clock().time);
+  if (now - oldTimeEffect < 0.2f) return;
+  oldTimeEffect = now;
+  if (!effectAvatarCopy_) return;
+  // One pooled copy, restarted, instead of a new object per rival.
+  effectAvatarCopy_->SetActive(false);
+  effectAvatarCopy_->SetActive(true);
+  Cancel(hideAvatar_);
+  Schedule(hideAvatar_, 1.0f);
+}
+
+void TerrainController::HideEffectAvatar() { SetShown(effectAvatarCopy_, false); }
+
+void TerrainController::ShowTextEffect(const std::vector<GameObject*>& texts) {
+  GameObject* parent = Modules::parentTextEffect;
+  const int lang = Modules::indexLanguage;
+  if (!parent || lang < 0 || size_t(lang) >= texts.size() || !texts[size_t(lang)]) return;
+  const GameObject* banner = texts[size_t(lang)];
+  for (GameObject* c : parent->children()) c->SetActive(false);
+  GameObject* copy = nullptr;
+  for (auto& [source, made] : bannerCopies_)
+    if (source == banner) copy = made;
+  if (!copy) {
+    copy = world().Instantiate(*banner, parent);
+    bannerCopies_.emplace_back(banner, copy);
+  }
+  copy->SetActive(false);
+  copy->SetActive(true);
+}
+
+int TerrainController::FormatScore(float score, char* out, int size) {
+  if (!out || size <= 0) return 0;
+  int n = std::snprintf(out, size_t(size), "%08d", RoundToInt(score));
+  return n < 0 ? 0 : std::min(n, size - 1);
+}
+
+VT_REGISTER_COMPONENT(TerrainController)
+
+}  // namespace vt

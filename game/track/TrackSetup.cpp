@@ -1,0 +1,121 @@
+#include "game/track/TrackSetup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Dump.h"
+#include "engine/content/PrefabLibrary.h"
+#include "engine/content/PrefabReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/core/GameLayers.h"
+#include "game/core/Modules.h"
+#include "game/track/ChangeHeightFog.h"
+#include "game/track/CreatePoolTerrains.h"
+#include "game/track/TerrainController.h"
+#include "game/track/TerrainInformation.h"
+#include "game/track/TrackContent.h"
+#include "game/track/TrackLoading.h"
+
+namespace vt {
+
+namespace {
+
+bool HasTerrainTemplates(const PrefabLibrary& prefabs) {
+  for (const std::string& name : prefabs.Names())
+    if (const GameObject* t = prefabs.Get(name); t && t->GetComponent<TerrainInformation>()) return true;
+  return false;
+}
+
+// A template built from an object description, or null (with the reader's problems in errors).
+GameObject* BuildTemplate(World& world, const nlohmann::json& desc, const std::string& file,
+                          std::vector<ContentError>& errors) {
+  if (!desc.is_object()) return nullptr;
+  PrefabReader reader(world, file);
+  GameObject* t = reader.Build(desc);
+  errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
+  return t;
+}
+
+}  // namespace
+
+TrackBuild TrackSetup::BuildTrack(World& world, PrefabLibrary& prefabs,
+                                  const std::filesystem::path& contentDir, GameObject* mainCamera) {
+  TrackBuild b;
+  GameLayers::Register();
+  if (!HasTerrainTemplates(prefabs)) prefabs.LoadFolder(contentDir / "terrains");
+  b.errors = prefabs.errors();
+
+  TrackContent content;
+  content.Load(contentDir / "scenes");
+  b.errors.insert(b.errors.end(), content.errors.begin(), content.errors.end());
+  const std::string indexFile = (contentDir / "scenes" / TrackContent::kIndexFile).generic_string();
+
+  b.poolObject = world.CreateObject("PoolTerrains");
+  b.pool = b.poolObject->AddComponent<CreatePoolTerrains>();
+  for (const std::string& name : prefabs.Names())  // sorted, so the pool is the same on every machine
+    if (GameObject* t = prefabs.Get(name); t && t->GetComponent<TerrainInformation>())
+      b.pool->listTypeTerrain.push_back(t);
+  for (const TrackContent::Scene& s : content.scenes)
+    b.pool->listSceneTerrain.push_back(ListCodeTerrain{s.codes});
+  Modules::poolTerrains = b.poolObject;
+
+  GameObject* cam = mainCamera ? mainCamera : world.CreateObject("TrackGenerator");
+  if (GameObject* t = BuildTemplate(world, content.camera, indexFile, b.errors)) {
+    // The camera belongs to the game set-up; it takes copies of the components the data describes.
+    for (const auto& c : t->components()) cam->Attach(c->Clone());
+    world.Destroy(t);
+  }
+  b.controller = cam->GetComponent<TerrainController>();
+  if (!b.controller) b.controller = cam->AddComponent<TerrainController>();
+  if (!cam->GetComponent<ChangeHeightFog>()) cam->AddComponent<ChangeHeightFog>();
+  TerrainController& c = *b.controller;
+  c.poolTerrains = b.pool;
+  c.listIndexScenesNormal = content.SceneIndices(TrackContent::SceneSet::normal);
+  c.listIndexScenesBonus = content.SceneIndices(TrackContent::SceneSet::bonus);
+  c.listIndexScenesTemple = content.SceneIndices(TrackContent::SceneSet::temple);
+  c.sceneLooks.clear();
+  for (const TrackContent::Scene& s : content.scenes) c.sceneLooks.push_back(s.look);
+
+  if (GameObject* t = BuildTemplate(world, content.worldObjects, indexFile, b.errors)) {
+    b.worldObjects = world.Instantiate(*t);
+    world.Destroy(t);
+    if (GameObject* plane = b.worldObjects->FindChild("WaterFogPlane")) {
+      c.fakeFogWater = plane;
+      plane->SetActive(false);
+    }
+    if (!Modules::panelFakeCity) Modules::panelFakeCity = b.worldObjects->FindChild("CityBackdrop");
+    if (!Modules::panelFakeTemple) {
+      Modules::panelFakeTemple = b.worldObjects->FindChild("TempleBackdrop");
+      if (Modules::panelFakeTemple) Modules::panelFakeTemple->SetActive(false);
+    }
+  }
+
+  b.loading = b.poolObject->AddComponent<TrackLoading>();
+  b.loading->pool = b.pool;
+  b.loading->controller = b.controller;
+  RegisterDump(b);
+  return b;
+}
+
+void TrackSetup::RegisterDump(const TrackBuild&) {
+  Dump& d = Dump::Get();
+  d.Add("scorePlayer", [] { return nlohmann::json(Modules::scorePlayer); });
+  d.Add("speedGame", [] { return nlohmann::json(Modules::speedGame); });
+  d.Add("speedGameNow", [] { return nlohmann::json(Modules::speedGameNow); });
+  d.Add("maxSpeedGame", [] { return nlohmann::json(Modules::maxSpeedGame); });
+  // Read through the live generator: the record may be written after the World is gone.
+  d.Add("track", [] {
+    nlohmann::json j = nlohmann::json::object();
+    const TerrainController* c = TerrainController::Active();
+    nlohmann::json codes = nlohmann::json::array();
+    if (c)
+      for (const TerrainInformation* t : c->listShowTerrain) codes.push_back(t->codeTerrain);
+    j["scene"] = c ? c->indexScenesNow : -1;
+    j["onShow"] = c ? int(c->listShowTerrain.size()) : 0;
+    j["codesOnShow"] = codes;
+    j["built"] = c && c->poolTerrains ? c->poolTerrains->BuiltCount() : 0;
+    return j;
+  });
+}
+
+}  // namespace vt

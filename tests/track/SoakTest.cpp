@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/PrefabLibrary.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/World.h"
+#include "game/core/Modules.h"
+#include "game/track/CreatePoolTerrains.h"
+#include "game/track/TerrainController.h"
+#include "game/track/TerrainInformation.h"
+#include "game/track/TrackLoading.h"
+#include "game/track/TrackSetup.h"
+
+namespace vt::test {
+namespace {
+
+std::string Lines(const std::vector<ContentError>& errors) {
+  std::string s;
+  for (const ContentError& e : errors) s += e.Line() + "\n";
+  return s;
+}
+
+// The shipped content, played for ten minutes of game time at 60 frames a second, with scene
+// switches, a bonus road and a temple run on the way.
+TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
+  Modules::ResetToInitial();
+  Modules::gameGuide = "NO";
+  Random::Global().Seed(5);
+  World world;
+  PrefabLibrary prefabs(world);
+  TrackBuild track = TrackSetup::BuildTrack(world, prefabs, VT_CONTENT_DIR, nullptr);
+  ASSERT_TRUE(track.ok());
+  EXPECT_TRUE(track.errors.empty()) << Lines(track.errors);
+  const float dt = 1.0f / 60;
+
+  int loading = 0;
+  std::vector<float> progress;
+  while (Modules::statusGame != StatusGame::play && loading < 10000) {
+    world.Step(dt);
+    progress.push_back(track.loading->Progress());
+    ++loading;
+  }
+  ASSERT_EQ(Modules::statusGame, StatusGame::play);
+  const int total = track.pool->totalObject;
+  EXPECT_GE(loading, total) << "one segment per physics step, so loading takes frames";
+  for (size_t i = 1; i < progress.size(); ++i) ASSERT_GE(progress[i], progress[i - 1]);
+  EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+
+  TerrainController& c = *track.controller;
+  const size_t objects = world.objectCount();
+  const uint64_t hierarchy = world.hierarchyVersion();
+  const int front = c.maxShowTerrainFront;
+  auto backToBack = [&] {
+    for (size_t i = 1; i < c.listShowTerrain.size(); ++i) {
+      float gap =
+          c.listShowTerrain[i]->transform().position().z - c.listShowTerrain[i - 1]->transform().position().z;
+      float want = float(c.runFront) * 0.5f *
+                   (c.listShowTerrain[i]->lengthTerrain + c.listShowTerrain[i - 1]->lengthTerrain);
+      if (std::abs(gap - want) > 1e-2f) return false;
+    }
+    return true;
+  };
+
+  const int minute = 3600;
+  std::vector<int> scenesSeen;
+  float speedBefore = 0;
+  for (int frame = 1; frame <= 10 * minute; ++frame) {
+    world.Step(dt);
+    if (frame % (2 * minute) == 0) c.SetNewScene(-1);
+    if (frame == 3 * minute + 600 || frame == 7 * minute + 600) {
+      Modules::statusGame = StatusGame::bonusEffect;
+      speedBefore = Modules::speedGame;
+      if (frame < 5 * minute) {
+        c.SetBonusScene();
+        Modules::useBonus = true;
+      } else {
+        c.SetTempleScene();
+        Modules::useTemple = true;
+      }
+    }
+    if (frame == 3 * minute + 2400 || frame == 7 * minute + 2400) {
+      Modules::useBonus = Modules::useTemple = false;
+      c.SetNewScene(-1);
+      Modules::statusGame = StatusGame::play;
+      Modules::speedGame = speedBefore;  // as the runner's end of a special scene does
+    }
+    if (frame % 30 == 0) {
+      bool special = Modules::useBonus || Modules::useTemple;
+      if (!special) {
+        ASSERT_EQ(int(c.listShowTerrain.size()), front) << "frame " << frame;
+      }
+      ASSERT_TRUE(backToBack()) << "frame " << frame;
+      if (scenesSeen.empty() || scenesSeen.back() != c.indexScenesNow) scenesSeen.push_back(c.indexScenesNow);
+    }
+  }
+  EXPECT_EQ(world.objectCount(), objects);
+  EXPECT_EQ(world.hierarchyVersion(), hierarchy) << "nothing created, freed or moved to another parent";
+  EXPECT_EQ(track.pool->BuiltCount(), total);
+  EXPECT_EQ(c.skippedSlots, 0);
+  EXPECT_GE(scenesSeen.size(), 5u);
+  EXPECT_NEAR(Modules::speedGame, Modules::maxSpeedGame, 0.01f) << "the cap is reached within ten minutes";
+  EXPECT_GT(Modules::scorePlayer, 10000);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,979 @@
+#!/usr/bin/env python3
+"""Writes the track's segment prefabs (content/terrains) and scene files (content/scenes).
+
+The JSON it writes is what the game loads and what is committed; this script is only the quickest
+way to keep a few hundred sleepers and rails consistent. Run it from anywhere:
+    python3 tools/validate/make_track_content.py
+It is deterministic: the same script writes the same files.
+"""
+
+import json
+import math
+import os
+import random
+import shutil
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TERRAINS = os.path.join(ROOT, "content", "terrains")
+SCENES = os.path.join(ROOT, "content", "scenes")
+
+LANE = 5.0          # lane spacing; lane i sits at x = 5 * i
+SLEEPER_STEP = 2.0  # sleepers along a lane
+PIECE = 10.0        # long parts are cut into pieces this long so the world bend curves them
+
+TERRAIN, BARRIER, ITEM = "MCG-Terrain", "MCG-Barrier", "MCG-Item"
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def hexc(c):
+    if isinstance(c, str):
+        return c
+    return "#" + "".join("%02x" % max(0, min(255, int(round(x * 255)))) for x in c)
+
+
+def mesh(name, pos, scale, color, shape="box", rot=None, emissive=None, transparent=False, active=None,
+         children=None):
+    o = {"name": name, "position": r3(pos), "scale": r3(scale), "mesh": {"mesh": shape, "color": hexc(color)}}
+    if rot:
+        o["rotation"] = r3(rot)
+    if emissive:
+        o["mesh"]["emissive"] = hexc(emissive)
+    if transparent:
+        o["mesh"]["transparent"] = True
+    if active is not None:
+        o["active"] = active
+    if children:
+        o["children"] = children
+    return o
+
+
+def group(name, pos=(0, 0, 0), children=None, **kw):
+    o = {"name": name, "position": r3(pos), "children": children or []}
+    o.update(kw)
+    return o
+
+
+def solid(name, pos, size, layer, tag=None, rot=None):
+    """A collider object with scale 1: what the runner's rays and contacts meet."""
+    o = {"name": name, "position": r3(pos), "layer": layer, "collider": {"type": "box", "size": r3(size)}}
+    if tag:
+        o["tag"] = tag
+    if rot:
+        o["rotation"] = r3(rot)
+    return o
+
+
+def pieces(length):
+    """Centres and lengths of the pieces a part of this length is cut into."""
+    n = max(1, int(math.ceil(length / PIECE - 1e-6)))
+    step = length / n
+    return [(-length / 2 + step * (i + 0.5), step) for i in range(n)]
+
+
+class Palette:
+    def __init__(self, **kw):
+        self.__dict__.update(kw)
+
+
+# --------------------------------------------------------------------------------------------
+# Track bed: ground collider, ballast, sleepers and rails for each lane
+
+
+def lanes_for(count):
+    return {3: [-1, 0, 1], 4: [-1, 0, 1, 2], 5: [-2, -1, 0, 1, 2]}[count]
+
+
+def track_bed(p, length, lanes, skip=None):
+    """The ground group: one walkable collider over every lane, the ballast, sleepers and rails."""
+    xs = [LANE * l for l in lanes]
+    left, right = min(xs) - LANE / 2 - 0.5, max(xs) + LANE / 2 + 0.5
+    width, cx = right - left, (left + right) / 2
+    kids = [solid("Bed", (cx, -0.5, 0), (width, 1.0, length), TERRAIN)]
+    for z, l in pieces(length):
+        kids.append(mesh("Ballast", (cx, -0.02, z), (width, 1, l), p.ballast, shape="plane"))
+        kids.append(mesh("BallastSide", (cx, -0.45, z), (width + 0.6, 0.8, l), p.ballast_dark))
+    for lane in lanes:
+        x = LANE * lane
+        if skip and lane in skip:
+            continue
+        n = int(length / SLEEPER_STEP)
+        for i in range(n):
+            z = -length / 2 + SLEEPER_STEP * (i + 0.5)
+            kids.append(mesh("Sleeper", (x, 0.06, z), (2.6, 0.12, 0.45), p.sleeper))
+        for side in (-0.72, 0.72):
+            for z, l in pieces(length):
+                kids.append(mesh("Rail", (x + side, 0.2, z), (0.12, 0.16, l), p.rail))
+    return group("Track", children=kids)
+
+
+def lane_marker(lanes, length):
+    """Wide stretches: a flat box under the track whose x scale is its width in lanes."""
+    width = {3: 15, 4: 20, 5: 25}[len(lanes)]
+    cx = (min(lanes) + max(lanes)) * LANE / 2
+    return {"name": "LaneMarker", "position": r3((cx, -3, 0)), "scale": r3((width, 0.2, 1)),
+            "layer": TERRAIN, "collider": {"type": "box", "size": r3((1, 1, length - 1))}}
+
+
+# --------------------------------------------------------------------------------------------
+# Obstacles, pickups and coins
+
+
+def train(p, rng, name, lane, z, length, livery=None):
+    """A parked train in a lane; its root carries the contact collider and the train tag."""
+    body, stripe = livery or rng.choice(p.liveries)
+    if getattr(p, "wagons", False) and rng.random() < 0.6:
+        return freight_wagon(p, rng, name, lane, z, length)
+    kids = [
+        mesh("Body", (0, 2.25, 0), (3.1, 3.7, length), body, shape="bevelbox"),
+        mesh("Stripe", (0, 2.9, 0), (3.16, 0.7, length - 1.5), stripe),
+        mesh("Windows", (0, 3.55, 0), (3.18, 0.5, length - 3), p.window),
+        mesh("Roof", (0, 4.18, 0), (2.5, 0.22, length - 0.6), p.roof),
+        mesh("Front", (0, 2.4, -length / 2 - 0.05), (2.6, 1.2, 0.12), p.window),
+        mesh("Lamp", (0.9, 1.1, -length / 2 - 0.08), (0.35, 0.25, 0.1), (1, 0.95, 0.7), emissive=(0.9, 0.85, 0.5)),
+        mesh("Lamp", (-0.9, 1.1, -length / 2 - 0.08), (0.35, 0.25, 0.1), (1, 0.95, 0.7), emissive=(0.9, 0.85, 0.5)),
+    ]
+    for bz in (-length / 2 + 2.2, length / 2 - 2.2):
+        kids.append(mesh("Bogie", (0, 0.45, bz), (2.4, 0.6, 3.0), (0.15, 0.15, 0.17)))
+    o = {"name": name, "tag": "GroundTrain", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
+         "collider": {"type": "box", "center": [0, 2.25, 0], "size": r3((3.0, 3.7, length))}, "children": kids}
+    return o
+
+
+def freight_wagon(p, rng, name, lane, z, length):
+    """A flat wagon with containers; the same size and tag as a train, so it blocks the same."""
+    kids = [mesh("Deck", (0, 1.0, 0), (3.0, 0.5, length), (0.25, 0.22, 0.2)),
+            mesh("Frame", (0, 0.6, 0), (2.4, 0.4, length - 1), (0.15, 0.15, 0.17))]
+    n = max(1, int(length // 6.5))
+    box = (length - 0.5) / n
+    for i in range(n):
+        c = rng.choice(p.containers)
+        cz = -length / 2 + 0.25 + box * (i + 0.5)
+        kids.append(mesh("Container", (0, 2.6, cz), (2.9, 2.7, box - 0.4), c, shape="bevelbox"))
+        kids.append(mesh("Ribs", (0, 2.6, cz), (2.96, 2.2, box - 1.0), [x * 0.8 for x in c]))
+    for bz in (-length / 2 + 2.2, length / 2 - 2.2):
+        kids.append(mesh("Bogie", (0, 0.45, bz), (2.4, 0.6, 3.0), (0.15, 0.15, 0.17)))
+    return {"name": name, "tag": "GroundTrain", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
+            "collider": {"type": "box", "center": [0, 2.0, 0], "size": r3((3.0, 3.9, length))}, "children": kids}
+
+
+def low_barrier(p, name, lane, z):
+    """Jumped over: a striped board on two posts."""
+    kids = [mesh("Post", (-1.6, 0.6, 0), (0.2, 1.2, 0.2), p.post), mesh("Post", (1.6, 0.6, 0), (0.2, 1.2, 0.2), p.post),
+            mesh("Board", (0, 0.95, 0), (3.4, 0.5, 0.16), p.stripe_a),
+            mesh("Stripe", (0, 0.95, -0.01), (1.1, 0.52, 0.17), p.stripe_b)]
+    return {"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
+            "collider": {"type": "box", "center": [0, 0.6, 0], "size": [3.4, 1.2, 0.4]}, "children": kids}
+
+
+def high_barrier(p, name, lane, z):
+    """Rolled under: a high board between tall posts; only the board blocks."""
+    kids = [mesh("Post", (-1.75, 1.7, 0), (0.22, 3.4, 0.22), p.post), mesh("Post", (1.75, 1.7, 0), (0.22, 3.4, 0.22), p.post),
+            mesh("Board", (0, 2.75, 0), (3.5, 0.9, 0.18), p.stripe_a),
+            mesh("Stripe", (-0.9, 2.75, -0.01), (0.8, 0.92, 0.19), p.stripe_b),
+            mesh("Stripe", (0.9, 2.75, -0.01), (0.8, 0.92, 0.19), p.stripe_b),
+            mesh("Light", (0, 3.35, -0.05), (0.3, 0.3, 0.1), (1, 0.2, 0.1), emissive=(0.8, 0.1, 0.05))]
+    return {"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
+            "collider": {"type": "box", "center": [0, 2.6, 0], "size": [3.5, 1.6, 0.3]}, "children": kids}
+
+
+def ramp(p, name, lane, z, length=8.0, height=4.1):
+    """A ramp up to a train roof; it is ground, not an obstacle."""
+    angle = math.degrees(math.atan2(height, length))
+    slope = math.hypot(height, length)
+    return group(name, (LANE * lane, 0, z), children=[
+        mesh("Slope", (0, height / 2, 0), (3.0, height, length), p.ramp, shape="wedge"),
+        solid("RampSurface", (0, height / 2 - 0.12, 0), (3.0, 0.25, slope), TERRAIN, rot=(-angle, 0, 0)),
+    ])
+
+
+def buoy(p, name, lane, z):
+    """Floating marker on a water stretch: jumped over like a low barrier."""
+    return {"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, -2.2, z)),
+            "collider": {"type": "box", "center": [0, 0.9, 0], "size": [3.0, 1.6, 1.2]},
+            "children": [mesh("Float", (0, 0.5, 0), (3.0, 0.6, 1.0), p.stripe_a, shape="bevelbox"),
+                         mesh("Mast", (0, 1.3, 0), (0.25, 1.4, 0.25), p.stripe_b, shape="cylinder"),
+                         mesh("Top", (0, 2.1, 0), (0.5, 0.5, 0.5), (1, 0.3, 0.1), shape="sphere",
+                              emissive=(0.6, 0.15, 0.05))]}
+
+
+def coin(name, x, y, z):
+    return {"name": name, "position": r3((x, y, z)), "rotation": [90, 0, 0], "scale": [0.7, 0.1, 0.7],
+            "layer": ITEM, "mesh": {"mesh": "cylinder", "color": "#f5c02a", "emissive": "#3a2600"},
+            "collider": {"type": "sphere", "radius": 0.6, "isTrigger": True}}
+
+
+def coin_line(name, lane, z0, count, y=1.0, arc=0.0, step=2.2):
+    kids = []
+    for i in range(count):
+        t = (i / (count - 1)) if count > 1 else 0.5
+        h = y + arc * math.sin(math.pi * t)
+        kids.append(coin("Coin%d" % i, LANE * lane, h, z0 + step * i))
+    return group(name, children=kids)
+
+
+POWERUPS = [("Magnet", (0.85, 0.15, 0.2)), ("Sneakers", (0.2, 0.75, 0.3)), ("Multiplier", (0.95, 0.75, 0.1)),
+            ("Jetpack", (0.3, 0.5, 0.95)), ("Key", (0.3, 0.85, 0.95))]
+
+
+def powerup(rng, name, lane, z):
+    kind, color = rng.choice(POWERUPS)
+    return {"name": name + kind, "position": r3((LANE * lane, 1.2, z)), "layer": ITEM,
+            "collider": {"type": "sphere", "radius": 0.8, "isTrigger": True},
+            "children": [mesh("Model", (0, 0, 0), (0.9, 0.9, 0.9), color, shape="bevelbox", rot=(0, 45, 0),
+                              emissive=[c * 0.5 for c in color]),
+                         mesh("Halo", (0, -0.9, 0), (1.6, 1.6, 1.6), (1, 1, 1, 0.35), shape="torus",
+                              transparent=True)]}
+
+
+# --------------------------------------------------------------------------------------------
+# Scenery along the sides
+
+
+def building(p, rng, name, x, z, depth, side):
+    w = rng.uniform(7, 11)
+    h = rng.uniform(8, 22)
+    color = rng.choice(p.buildings)
+    kids = [mesh("Block", (0, h / 2, 0), (w, h, depth), color, shape="bevelbox"),
+            mesh("Roof", (0, h + 0.3, 0), (w + 0.4, 0.6, depth + 0.4), p.roof)]
+    floors = int(h // 3.2)
+    face = -side * (w / 2 + 0.02)
+    for f in range(1, floors):
+        kids.append(mesh("Windows", (face, f * 3.2, 0), (0.06, 1.1, depth * 0.8), p.window_lit
+                         if rng.random() < 0.25 else p.window))
+    return group(name, (x + side * w / 2, 0, z), children=kids)
+
+
+def fence(p, name, x, length):
+    kids = []
+    for z, l in pieces(length):
+        kids.append(mesh("Rail", (0, 1.1, z), (0.08, 0.12, l), p.fence))
+        kids.append(mesh("Rail", (0, 0.5, z), (0.08, 0.12, l), p.fence))
+    n = int(length // 4)
+    for i in range(n + 1):
+        kids.append(mesh("Post", (0, 0.7, -length / 2 + 4 * i), (0.12, 1.4, 0.12), p.fence))
+    return group(name, (x, 0, 0), children=kids)
+
+
+def lamp_post(p, name, x, z, side):
+    return group(name, (x, 0, z), children=[
+        mesh("Pole", (0, 3, 0), (0.22, 6, 0.22), p.post, shape="cylinder"),
+        mesh("Arm", (-side * 0.6, 5.9, 0), (1.4, 0.12, 0.16), p.post),
+        mesh("Lamp", (-side * 1.2, 5.75, 0), (0.5, 0.18, 0.35), (1, 0.95, 0.8), emissive=(0.8, 0.75, 0.5))])
+
+
+ASPECTS = {"red": ((1, 0.15, 0.1), (0.8, 0.1, 0.05)), "green": ((0.2, 1, 0.3), (0.1, 0.7, 0.2)),
+           "yellow": ((1, 0.85, 0.1), (0.8, 0.6, 0.05))}
+
+
+def signal(name, x, z, aspect):
+    """A signal on its own mast beside the line."""
+    c, e = ASPECTS[aspect]
+    return group(name, (x, 0, z), children=[
+        mesh("Mast", (0, 2.5, 0), (0.2, 5, 0.2), (0.2, 0.2, 0.22), shape="cylinder"),
+        mesh("Head", (0, 5.2, 0), (0.6, 1.4, 0.4), (0.1, 0.1, 0.12), shape="bevelbox"),
+        mesh("Aspect", (0, 5.5, -0.22), (0.3, 0.3, 0.06), c, shape="sphere", emissive=e)])
+
+
+def signal_head(name, x, y, aspect):
+    """A signal hanging from a gantry over its lane."""
+    c, e = ASPECTS[aspect]
+    return group(name, (x, y, 0), children=[
+        mesh("Head", (0, 0, 0), (0.7, 1.5, 0.45), (0.1, 0.1, 0.12), shape="bevelbox"),
+        mesh("Aspect", (0, 0.35, -0.25), (0.32, 0.32, 0.06), c, shape="sphere", emissive=e),
+        mesh("Hood", (0, 0.6, -0.3), (0.5, 0.06, 0.25), (0.1, 0.1, 0.12))])
+
+
+def tree(p, rng, name, x, z):
+    h = rng.uniform(3, 5.5)
+    return group(name, (x, 0, z), children=[
+        mesh("Trunk", (0, h / 2, 0), (0.4, h, 0.4), p.trunk, shape="cylinder"),
+        mesh("Crown", (0, h + 1.2, 0), (2.6, 3.2, 2.6), rng.choice(p.leaves), shape="cone")])
+
+
+def palm(p, rng, name, x, z):
+    h = rng.uniform(5, 7)
+    kids = [mesh("Trunk", (0, h / 2, 0), (0.35, h, 0.35), p.trunk, shape="cylinder", rot=(0, 0, rng.uniform(-6, 6)))]
+    for a in range(0, 360, 72):
+        kids.append(mesh("Frond", (math.sin(math.radians(a)) * 1.2, h, math.cos(math.radians(a)) * 1.2),
+                         (0.6, 0.12, 2.6), rng.choice(p.leaves), rot=(15, a, 0)))
+    return group(name, (x, 0, z), children=kids)
+
+
+def container_stack(p, rng, name, x, z, side):
+    kids = []
+    levels = rng.randint(1, 3)
+    for lv in range(levels):
+        c = rng.choice(p.containers)
+        kids.append(mesh("Box", (0, 1.3 + 2.6 * lv, 0), (2.5, 2.5, 6.0), c, shape="bevelbox"))
+        kids.append(mesh("Ribs", (-side * 1.27, 1.3 + 2.6 * lv, 0), (0.04, 2.1, 5.4), [x * 0.75 for x in c]))
+    return group(name, (x, 0, z), children=kids)
+
+
+def platform(p, name, x, length, side, canopy=True):
+    """A station platform on one side; its edge faces the track."""
+    kids = [solid("Floor", (0, 0.5, 0), (4, 1.0, length), TERRAIN)]
+    for z, l in pieces(length):
+        kids.append(mesh("Slab", (0, 0.5, z), (4, 1.0, l), p.platform))
+        kids.append(mesh("Edge", (-side * 1.9, 1.02, z), (0.25, 0.05, l), (0.95, 0.85, 0.2)))
+    if canopy:
+        for i in range(int(length // 10)):
+            z = -length / 2 + 5 + 10 * i
+            kids.append(mesh("Column", (side * 1.2, 3, z), (0.25, 4, 0.25), p.post, shape="cylinder"))
+        for z, l in pieces(length):
+            kids.append(mesh("Canopy", (0, 5.1, z), (4.6, 0.25, l), p.canopy))
+        kids.append(mesh("Sign", (side * 1.2, 3.6, 0), (0.1, 0.8, 3), (0.15, 0.3, 0.6),
+                         emissive=(0.05, 0.1, 0.25)))
+    return group(name, (x, 0, 0), children=kids)
+
+
+def side_strip(p, name, x, width, length, color):
+    kids = []
+    for z, l in pieces(length):
+        kids.append(mesh("Ground", (0, -0.05, z), (width, 1, l), color, shape="plane"))
+    return group(name, (x, 0, 0), children=kids)
+
+
+def scenery(p, rng, length, lanes, style, extra=None):
+    """Both sides of the line: ground strips, fences, lamps, signals, buildings or props."""
+    xs = [LANE * l for l in lanes]
+    inner = {-1: min(xs) - LANE / 2 - 0.5, 1: max(xs) + LANE / 2 + 0.5}
+    kids = []
+    for side in (-1, 1):
+        edge = inner[side]
+        kids.append(side_strip(p, "Verge", edge + side * 18, 36, length, p.verge))
+        if style in ("city", "freight", "seaside"):
+            kids.append(fence(p, "Fence", edge + side * 1.5, length))
+        n_lamps = int(length // 20)
+        for i in range(n_lamps):
+            kids.append(lamp_post(p, "Lamp", edge + side * 2.4, -length / 2 + 10 + 20 * i, side))
+        if style in ("city", "freight") and rng.random() < 0.5:
+            kids.append(signal("Signal", edge + side * 0.9, rng.uniform(-length / 2 + 3, length / 2 - 3),
+                               rng.choice(["red", "green", "yellow"])))
+        z = -length / 2 + rng.uniform(2, 5)
+        while z < length / 2 - 6:
+            depth = rng.uniform(8, 12)
+            x = edge + side * rng.uniform(5, 9)
+            if style == "city":
+                kids.append(building(p, rng, "Building", x, z + depth / 2, depth, side))
+            elif style == "freight":
+                if rng.random() < 0.7:
+                    kids.append(container_stack(p, rng, "Containers", x + side * 1.5, z + 3, side))
+                    depth = 7
+                else:
+                    kids.append(building(p, rng, "Warehouse", x, z + depth / 2, depth, side))
+            elif style == "seaside":
+                if rng.random() < 0.6:
+                    kids.append(palm(p, rng, "Palm", x, z + 2))
+                    depth = rng.uniform(5, 8)
+                else:
+                    kids.append(beach_hut(p, rng, "Hut", x + side * 1.5, z + 2))
+                    depth = 6
+            elif style == "temple":
+                kids.append(tree(p, rng, "Tree", x, z + 2))
+                depth = rng.uniform(4, 7)
+            z += depth + rng.uniform(1, 4)
+    if extra:
+        kids.extend(extra)
+    return group("Sides", children=kids)
+
+
+def beach_hut(p, rng, name, x, z):
+    c = rng.choice(p.buildings)
+    return group(name, (x, 0, z), children=[
+        mesh("Walls", (0, 1.3, 0), (3, 2.6, 3), c, shape="bevelbox"),
+        mesh("Roof", (0, 3.0, 0), (3.4, 1.0, 3.4), (0.95, 0.95, 0.92), shape="wedge", rot=(0, 90, 0)),
+        mesh("Door", (0, 1.0, -1.52), (0.9, 1.8, 0.05), (0.25, 0.2, 0.2))])
+
+
+# --------------------------------------------------------------------------------------------
+# Segments
+
+
+class Seg:
+    """Collects one segment's groups and writes the prefab."""
+
+    def __init__(self, code, length, lanes=3):
+        self.code, self.length, self.lanes = code, length, lanes_for(lanes)
+        self.displays, self.insteads = [], []
+        self.coins, self.coins_instead = [], []
+        self.parts = []
+        self.info = {"codeTerrain": code, "lengthTerrain": length}
+
+    def prefab(self):
+        info = dict(self.info)
+        info.update({"containDisplays": {"ref": "Displays"}, "containInsteads": {"ref": "Insteads"},
+                     "coinDisplays": {"ref": "CoinDisplays"}, "coinInsteads": {"ref": "CoinInsteads"},
+                     "objectTwoSide": {"ref": "Sides"}})
+        for i, c in enumerate(self.coins):
+            c["name"] = "Line%d" % i
+        for i, c in enumerate(self.coins_instead):
+            c["name"] = "Line%d" % i
+        for o in self.insteads:
+            o["active"] = False
+        children = self.parts + [
+            group("Displays", children=self.displays),
+            group("Insteads", children=self.insteads),
+            group("CoinDisplays", children=self.coins),
+            group("CoinInsteads", children=self.coins_instead),
+        ]
+        return {"name": "Seg_" + self.code, "components": [{"type": "TerrainInformation", "fields": info}],
+                "children": children}
+
+
+def standard(p, rng, code, length, style, lanes=3, extra_sides=None, skip_rails=None):
+    s = Seg(code, length, lanes)
+    s.parts.append(track_bed(p, length, s.lanes, skip_rails))
+    if lanes > 3:
+        s.parts.append(lane_marker(s.lanes, length))
+    s.parts.append(scenery(p, rng, length, s.lanes, style, extra_sides))
+    return s
+
+
+def seg_straight(p, rng, code, style):
+    L = 40
+    s = standard(p, rng, code, L, style)
+    s.displays += [train(p, rng, "TrainLeft", -1, 2, 20), train(p, rng, "TrainRight", 1, -4, 15)]
+    s.coins.append(coin_line("", 0, -14, 10))
+    s.insteads.append(low_barrier(p, "BarrierMiddle", 0, 10))
+    s.coins_instead.append(coin_line("", 0, 6, 5, arc=2.0))
+    s.displays.append(powerup(rng, "PowerUp", 0, 14))
+    return s
+
+
+def seg_barriers(p, rng, code, style, mirror=False):
+    L = 40
+    s = standard(p, rng, code, L, style)
+    m = -1 if mirror else 1
+    s.displays += [low_barrier(p, "Low0", -1 * m, -10), high_barrier(p, "High0", 0, -10), low_barrier(p, "Low1", 1 * m, -10),
+                   high_barrier(p, "High1", -1 * m, 6), low_barrier(p, "Low2", 0, 6)]
+    s.coins.append(coin_line("", 1 * m, -4, 6))
+    s.coins.append(coin_line("", 0, 2, 4, arc=2.2))
+    s.insteads.append(high_barrier(p, "HighAlt", 1 * m, 6))
+    s.coins_instead.append(coin_line("", -1 * m, 10, 4))
+    return s
+
+
+def seg_train_row(p, rng, code, style, mirror=False):
+    L = 50
+    s = standard(p, rng, code, L, style)
+    m = -1 if mirror else 1
+    s.displays += [ramp(p, "Ramp", 0, -13), train(p, rng, "TrainRoof", 0, 2, 22),
+                   train(p, rng, "TrainSide", -1 * m, -6, 25)]
+    s.coins.append(coin_line("", 0, -6, 8, y=5.2, step=2.5))
+    s.coins.append(coin_line("", 1 * m, -16, 6))
+    s.insteads.append(train(p, rng, "TrainAlt", -1 * m, 16, 12))
+    s.coins_instead.append(coin_line("", 1 * m, 12, 4))
+    return s
+
+
+def seg_station(p, rng, code, style, lanes):
+    L = 60
+    xs = [LANE * l for l in lanes_for(lanes)]
+    plats = [platform(p, "PlatformLeft", min(xs) - LANE / 2 - 2.5, L, -1),
+             platform(p, "PlatformRight", max(xs) + LANE / 2 + 2.5, L, 1)]
+    s = standard(p, rng, code, L, style, lanes, extra_sides=plats)
+    wide = lanes_for(lanes)
+    s.displays += [train(p, rng, "TrainA", wide[0], 0, 25), train(p, rng, "TrainB", wide[-1], 8, 20),
+                   low_barrier(p, "Low", wide[1], -16)]
+    if lanes == 5:
+        s.displays += [train(p, rng, "TrainC", 0, 10, 15), high_barrier(p, "High", 1, -4)]
+    s.coins.append(coin_line("", wide[1], -8, 8))
+    s.coins.append(coin_line("", wide[-2], 6, 6))
+    s.insteads.append(train(p, rng, "TrainAlt", wide[-2], -12, 10))
+    s.coins_instead.append(coin_line("", wide[0], -24, 5))
+    s.displays.append(powerup(rng, "PowerUp", wide[-2], -18))
+    return s
+
+
+def seg_yard(p, rng, code, style):
+    """Five lanes of sidings: trains in most of them, one way through that changes lane."""
+    L = 60
+    s = standard(p, rng, code, L, style, 5)
+    s.displays += [train(p, rng, "T-2", -2, -5, 30), train(p, rng, "T1", 1, -10, 25), train(p, rng, "T2", 2, 8, 30),
+                   train(p, rng, "T0", 0, 16, 20), low_barrier(p, "Low", -1, -18)]
+    s.coins.append(coin_line("", -1, -12, 8))
+    s.coins.append(coin_line("", 0, -20, 8))
+    s.insteads.append(high_barrier(p, "HighAlt", -1, 10))
+    s.coins_instead.append(coin_line("", -1, 14, 5))
+    return s
+
+
+def seg_tunnel(p, rng, code, style):
+    L = 60
+    s = standard(p, rng, code, L, style)
+    wall = p.tunnel
+    kids = []
+    for side in (-1, 1):
+        x = side * 8.5
+        kids.append(solid("Wall", (x, 4, 0), (1.5, 8, L), TERRAIN))
+        for z, l in pieces(L):
+            kids.append(mesh("WallPart", (x, 4, z), (1.5, 8, l), wall))
+    kids.append(solid("Roof", (0, 8.5, 0), (18.5, 1, L), TERRAIN))
+    for z, l in pieces(L):
+        kids.append(mesh("RoofPart", (0, 8.5, z), (18.5, 1, l), [min(1, c * 1.1) for c in wall]))
+        kids.append(mesh("CeilingLight", (0, 7.98, z), (0.6, 0.04, l * 0.8), (1, 0.95, 0.8), emissive=(0.8, 0.75, 0.6)))
+    for end in (-1, 1):
+        zf = end * (L / 2 - 0.6)
+        kids.append(mesh("Lintel", (0, 10, zf), (21, 3, 1.4), p.portal, shape="bevelbox"))
+        for side in (-1, 1):
+            kids.append(mesh("Pier", (side * 9.8, 5, zf), (1.8, 10, 1.6), p.portal, shape="bevelbox"))
+        kids.append(mesh("Hill", (0, 13.5, end * (L / 4)), (30, 6, L / 2), p.verge, shape="bevelbox"))
+    for i in range(int(L // 8)):
+        z = -L / 2 + 4 + 8 * i
+        for side in (-1, 1):
+            kids.append(mesh("Light", (side * 7.7, 6.5, z), (0.1, 0.3, 1.2), (1, 0.85, 0.6), emissive=(0.9, 0.7, 0.4)))
+    s.parts.append(group("Tunnel", children=kids))
+    s.displays += [train(p, rng, "Train", -1, 5, 25), low_barrier(p, "Low", 1, -12), high_barrier(p, "High", 0, 14)]
+    s.coins.append(coin_line("", 0, -20, 9))
+    s.coins.append(coin_line("", 1, 0, 8))
+    s.insteads.append(low_barrier(p, "LowAlt", 0, -4))
+    s.coins_instead.append(coin_line("", -1, -24, 5))
+    return s
+
+
+def seg_bridge(p, rng, code, style):
+    """A girder bridge over water: the deck is the track bed, water far below."""
+    L = 50
+    s = Seg(code, L)
+    s.parts.append(track_bed(p, L, s.lanes))
+    kids = []
+    for z, l in pieces(L):
+        kids.append(mesh("Water", (0, -8, z), (90, 1, l), p.water, shape="plane", transparent=True))
+    for side in (-1, 1):
+        x = side * 8.6
+        for z, l in pieces(L):
+            kids.append(mesh("Girder", (x, 3.2, z), (0.5, 0.5, l), p.girder))
+            kids.append(mesh("Girder", (x, 0.5, z), (0.6, 1.0, l), p.girder))
+        for i in range(int(L // 5) + 1):
+            z = -L / 2 + 5 * i
+            kids.append(mesh("Upright", (x, 1.85, z), (0.35, 3.2, 0.35), p.girder))
+            if i < int(L // 5):
+                kids.append(mesh("Brace", (x, 1.85, z + 2.5), (0.25, 0.25, 5.9), p.girder, rot=(-32 if i % 2 else 32, 0, 0)))
+    for z in (-L / 2 + 6, L / 2 - 6):
+        kids.append(mesh("Pier", (0, -5, z), (14, 8, 3), p.pier, shape="bevelbox"))
+    s.parts.append(group("Bridge", children=kids))
+    s.parts.append(group("Sides", children=[side_strip(p, "FarBank", side * 45, 30, L, p.verge) for side in (-1, 1)]))
+    s.displays += [low_barrier(p, "Low", 0, -8), train(p, rng, "Train", 1, 6, 20)]
+    s.coins.append(coin_line("", -1, -14, 10))
+    s.insteads.append(high_barrier(p, "HighAlt", -1, 12))
+    s.coins_instead.append(coin_line("", 0, 6, 5))
+    return s
+
+
+def seg_water(p, rng, code, style):
+    """A water stretch: no rails, the runner takes to a boat on the surface."""
+    L = 40
+    s = Seg(code, L)
+    s.info.update({"isWaterTerrain": True, "fakeFogWater": True, "highFogWater": -2.3, "supportMenu": False,
+                   "objectWater": {"ref": "Sparkle"}})
+    s.parts.append({"name": "Surface", "tag": "WaterSurface", "layer": TERRAIN, "position": [0, -3.0, 0],
+                    "collider": {"type": "box", "size": r3((16, 1.0, L))}})
+    kids = []
+    for z, l in pieces(L):
+        kids.append(mesh("Water", (0, -2.5, z), (60, 1, l), p.water, shape="plane", transparent=True))
+        kids.append(mesh("Bottom", (0, -5, z), (60, 1, l), p.water_deep, shape="plane"))
+    s.parts.append(group("Water", children=kids))
+    sparkle = [mesh("Glint", (rng.uniform(-8, 8), -2.45, rng.uniform(-L / 2, L / 2)), (rng.uniform(1, 3), 1, 0.2),
+                    (1, 1, 1, 0.5), shape="plane", transparent=True) for _ in range(12)]
+    s.parts.append(group("Sparkle", children=sparkle))
+    side = []
+    for sd in (-1, 1):
+        for z, l in pieces(L):
+            side.append(mesh("Quay", (sd * 10, -1.2, z), (3, 2.6, l), p.quay))
+        for i in range(int(L // 10)):
+            side.append(mesh("Bollard", (sd * 9.2, 0.35, -L / 2 + 5 + 10 * i), (0.5, 0.7, 0.5), p.post, shape="cylinder"))
+    s.parts.append(scenery(p, rng, L, [-1, 0, 1], style, side))
+    s.displays += [buoy(p, "BuoyLeft", -1, -6), buoy(p, "BuoyRight", 1, 8)]
+    s.coins.append(coin_line("", 0, -16, 8, y=-1.2))
+    s.coins.append(coin_line("", -1, 2, 6, y=-1.2))
+    s.insteads.append(buoy(p, "BuoyAlt", 0, 12))
+    s.coins_instead.append(coin_line("", 1, -14, 5, y=-1.2))
+    return s
+
+
+def seg_signals(p, rng, code, style):
+    L = 40
+    gantry = []
+    for side in (-1, 1):
+        gantry.append(mesh("Leg", (side * 8.3, 3.6, 0), (0.4, 7.2, 0.4), p.girder))
+    gantry.append(mesh("Beam", (0, 7.1, 0), (17, 0.5, 0.5), p.girder))
+    for lane in (-1, 0, 1):
+        gantry.append(signal_head("Signal", LANE * lane, 6.1, rng.choice(["red", "green", "yellow"])))
+    s = standard(p, rng, code, L, style, extra_sides=[group("Gantry", (0, 0, 0), children=gantry)])
+    s.displays += [high_barrier(p, "High", -1, -10), low_barrier(p, "Low", 1, -10), train(p, rng, "Train", 0, 10, 15)]
+    s.coins.append(coin_line("", 0, -16, 5))
+    s.coins.append(coin_line("", 1, -4, 8))
+    s.insteads.append(low_barrier(p, "LowAlt", -1, 8))
+    s.coins_instead.append(coin_line("", -1, -4, 6))
+    return s
+
+
+def seg_mixed(p, rng, code, style, mirror=False):
+    L = 45
+    s = standard(p, rng, code, L, style)
+    m = -1 if mirror else 1
+    s.displays += [train(p, rng, "Train", -1 * m, -6, 20), low_barrier(p, "Low", 0, -12), high_barrier(p, "High", 1 * m, 2),
+                   low_barrier(p, "Low2", 0, 12)]
+    s.coins.append(coin_line("", 0, -6, 7, arc=0))
+    s.coins.append(coin_line("", 1 * m, 8, 5))
+    s.insteads.append(train(p, rng, "TrainAlt", 1 * m, 14, 10))
+    s.coins_instead.append(coin_line("", -1 * m, 10, 4))
+    s.displays.append(powerup(rng, "PowerUp", -1 * m, 12))
+    return s
+
+
+def seg_platform(p, rng, code, style):
+    L = 40
+    plats = [platform(p, "PlatformLeft", -10, L, -1), platform(p, "PlatformRight", 10, L, 1)]
+    s = standard(p, rng, code, L, style, extra_sides=plats)
+    s.displays += [train(p, rng, "Train", 0, 0, 20), low_barrier(p, "Low", -1, 6)]
+    s.coins.append(coin_line("", 1, -14, 12))
+    s.insteads.append(high_barrier(p, "HighAlt", 1, 8))
+    s.coins_instead.append(coin_line("", -1, -14, 6))
+    return s
+
+
+def seg_crossing(p, rng, code, style):
+    """A level crossing: a road across the line, its gates up, warning lights on."""
+    L = 40
+    road = [mesh("Road", (0, 0.01, 0), (60, 1, 6), p.road, shape="plane"),
+            mesh("Line", (0, 0.03, -2.6), (60, 1, 0.2), (0.95, 0.95, 0.9), shape="plane"),
+            mesh("Line", (0, 0.03, 2.6), (60, 1, 0.2), (0.95, 0.95, 0.9), shape="plane")]
+    for side in (-1, 1):
+        road += [mesh("GatePost", (side * 9, 1.2, side * 3.5), (0.4, 2.4, 0.4), p.post),
+                 mesh("GateArm", (side * 9, 2.4, side * 3.5), (0.25, 4.5, 0.25), p.stripe_a, rot=(0, 0, side * 10)),
+                 mesh("Warning", (side * 9, 2.8, side * 3.5 - 0.3), (0.35, 0.35, 0.1), (1, 0.1, 0.1), shape="sphere",
+                      emissive=(0.9, 0.05, 0.05))]
+    s = standard(p, rng, code, L, style, extra_sides=[group("Crossing", children=road)])
+    s.displays += [high_barrier(p, "High", 0, -8), low_barrier(p, "Low", -1, -8), train(p, rng, "Train", 1, 8, 18)]
+    s.coins.append(coin_line("", -1, 0, 8))
+    s.coins.append(coin_line("", 0, -16, 4))
+    s.insteads.append(low_barrier(p, "LowAlt", 0, 12))
+    s.coins_instead.append(coin_line("", 0, 4, 6))
+    return s
+
+
+# --------------------------------------------------------------------------------------------
+# Bonus road and temple segments
+
+
+def seg_bonus(p, rng, code, kind):
+    L = 40
+    s = Seg(code, L)
+    kids = [solid("Deck", (0, -0.5, 0), (16, 1, L), TERRAIN)]
+    for z, l in pieces(L):
+        kids.append(mesh("Road", (0, -0.02, z), (16, 1, l), p.road, shape="plane", emissive=p.road_glow))
+        kids.append(mesh("Under", (0, -0.6, z), (16.4, 1.0, l), p.under))
+        for side in (-1, 1):
+            kids.append(mesh("Edge", (side * 8, 0.25, z), (0.5, 0.5, l), p.edge, emissive=p.edge_glow))
+    for lane in (-1, 1):
+        for z, l in pieces(L):
+            kids.append(mesh("LaneLine", (LANE * lane / 2 * 1.0 + lane * 0.0, 0.01, z), (0.25, 1, l * 0.6),
+                             (1, 1, 1, 0.7), shape="plane", transparent=True))
+    s.parts.append(group("Road", children=kids))
+    clouds = []
+    for _ in range(8):
+        side = rng.choice((-1, 1))
+        clouds.append(mesh("Cloud", (side * rng.uniform(14, 40), rng.uniform(-14, -4), rng.uniform(-L / 2, L / 2)),
+                           (rng.uniform(6, 12), rng.uniform(2.5, 4), rng.uniform(6, 12)), (1, 1, 1, 0.85),
+                           shape="sphere", transparent=True))
+    s.parts.append(group("Sides", children=clouds))
+    if kind == "start":
+        s.coins.append(coin_line("", 0, -16, 14))
+    elif kind == "lanes":
+        for lane in (-1, 0, 1):
+            s.coins.append(coin_line("", lane, -18, 15, step=2.5))
+    elif kind == "zigzag":
+        for i, lane in enumerate((-1, 0, 1, 0)):
+            s.coins.append(coin_line("", lane, -18 + 10 * i, 4))
+    elif kind == "arches":
+        for i, lane in enumerate((0, -1, 1)):
+            s.coins.append(coin_line("", lane, -16 + 12 * i, 6, arc=3.0))
+            s.displays.append(group("Arch%d" % i, (LANE * lane, 0, -10 + 12 * i), children=[
+                mesh("Hoop", (0, 3, 0), (6, 6, 6), p.edge, shape="torus", rot=(90, 0, 0), emissive=p.edge_glow)]))
+    elif kind == "rings":
+        for lane in (-1, 1):
+            s.coins.append(coin_line("", lane, -18, 8, step=4.5))
+        s.displays.append(powerup(rng, "PowerUp", 0, 0))
+    elif kind == "end":
+        s.coins.append(coin_line("", 0, -18, 6))
+        s.displays.append(group("Goal", (0, 0, 12), children=[
+            mesh("Gate", (0, 4, 0), (18, 8, 1), p.edge, shape="torus", rot=(90, 0, 0), emissive=p.edge_glow)]))
+    s.insteads.append(coin_line("HighLine", 0, 8, 5, y=3))
+    s.coins_instead.append(coin_line("", 0, 10, 4))
+    return s
+
+
+def seg_temple(p, rng, code, kind):
+    L = 40
+    s = Seg(code, L)
+    kids = [solid("Path", (0, -0.5, 0), (15, 1, L), TERRAIN)]
+    for z, l in pieces(L):
+        kids.append(mesh("Stones", (0, -0.02, z), (15, 1, l), p.stone, shape="plane"))
+        kids.append(mesh("Base", (0, -1.5, z), (15.4, 3, l), p.stone_dark))
+        for side in (-1, 1):
+            kids.append(mesh("Kerb", (side * 7.6, 0.3, z), (0.6, 0.6, l), p.kerb))
+    for i in range(int(L // 2.5)):
+        z = -L / 2 + 1.25 + 2.5 * i
+        kids.append(mesh("Joint", (0, 0.005, z), (14.8, 1, 0.12), p.stone_dark, shape="plane"))
+    s.parts.append(group("Path", children=kids))
+    extra = []
+    for i in range(int(L // 10)):
+        z = -L / 2 + 5 + 10 * i
+        for side in (-1, 1):
+            extra.append(mesh("Pillar", (side * 9.5, 3.5, z), (1.4, 7, 1.4), p.pillar, shape="bevelbox"))
+            extra.append(mesh("Torch", (side * 8.6, 4.2, z), (0.3, 0.5, 0.3), (1, 0.6, 0.2), shape="cone",
+                              emissive=(1, 0.45, 0.1)))
+    s.parts.append(scenery(p, rng, L, [-1, 0, 1], "temple", extra))
+    if kind == "gate":
+        s.displays += [low_barrier(p, "Root", 0, 6)]
+        s.coins.append(coin_line("", 0, -16, 6))
+    elif kind == "pillars":
+        s.displays += [high_barrier(p, "Beam", -1, -6), low_barrier(p, "Log", 1, 4)]
+        s.coins.append(coin_line("", 0, -16, 12))
+    elif kind == "torches":
+        s.displays += [low_barrier(p, "Log", -1, -8), low_barrier(p, "Log2", 0, 8)]
+        s.coins.append(coin_line("", 1, -16, 12))
+    elif kind == "steps":
+        s.displays += [high_barrier(p, "Beam", 0, 0)]
+        s.coins.append(coin_line("", -1, -12, 6))
+        s.coins.append(coin_line("", 1, 4, 6))
+    elif kind == "span":
+        s.displays += [low_barrier(p, "Log", 0, -6), high_barrier(p, "Beam", 1, 10)]
+        s.coins.append(coin_line("", -1, -16, 12))
+    elif kind == "chest":
+        s.displays.append(group("Chest", (0, 0, 10), children=[
+            mesh("Box", (0, 0.6, 0), (2.4, 1.2, 1.6), p.chest, shape="bevelbox"),
+            mesh("Lid", (0, 1.4, 0), (2.5, 0.5, 1.7), [c * 0.85 for c in p.chest], shape="bevelbox"),
+            mesh("Lock", (0, 1.0, -0.82), (0.35, 0.45, 0.08), (1, 0.85, 0.2), emissive=(0.6, 0.45, 0.05)),
+            {"name": "Trigger", "layer": ITEM, "position": [0, 1, 0],
+             "collider": {"type": "box", "size": [3, 2, 2], "isTrigger": True}}]))
+        s.coins.append(coin_line("", 0, -16, 8))
+        s.info["supportMenu"] = False
+    s.insteads.append(low_barrier(p, "LogAlt", -1, 14))
+    s.coins_instead.append(coin_line("", 0, 12, 4))
+    return s
+
+
+# --------------------------------------------------------------------------------------------
+# Scenes
+
+
+def base_palette(**kw):
+    d = dict(rail=(0.72, 0.74, 0.78), window=(0.16, 0.2, 0.28), window_lit=(1, 0.9, 0.6), roof=(0.3, 0.3, 0.33),
+             post=(0.35, 0.37, 0.4), stripe_a=(0.9, 0.15, 0.12), stripe_b=(0.97, 0.97, 0.95), ramp=(0.55, 0.5, 0.45),
+             fence=(0.25, 0.45, 0.3), trunk=(0.45, 0.32, 0.2), leaves=[(0.25, 0.55, 0.25), (0.3, 0.62, 0.28)],
+             platform=(0.72, 0.7, 0.66), canopy=(0.35, 0.45, 0.55), girder=(0.45, 0.2, 0.15), pier=(0.55, 0.53, 0.5),
+             water=(0.12, 0.45, 0.7, 0.82), water_deep=(0.05, 0.2, 0.35), quay=(0.5, 0.5, 0.48),
+             tunnel=(0.68, 0.66, 0.62), portal=(0.62, 0.57, 0.52), road=(0.25, 0.25, 0.27))
+    d.update(kw)
+    return Palette(**d)
+
+
+CITY = base_palette(
+    ballast=(0.56, 0.54, 0.52), ballast_dark=(0.4, 0.39, 0.38), sleeper=(0.38, 0.28, 0.2), verge=(0.5, 0.52, 0.5),
+    buildings=[(0.86, 0.56, 0.45), (0.9, 0.82, 0.62), (0.56, 0.66, 0.82), (0.78, 0.78, 0.8), (0.95, 0.7, 0.5),
+               (0.6, 0.76, 0.66)],
+    liveries=[((0.86, 0.16, 0.16), (0.97, 0.97, 0.97)), ((0.16, 0.45, 0.82), (0.97, 0.85, 0.2)),
+              ((0.96, 0.78, 0.12), (0.2, 0.2, 0.25)), ((0.2, 0.62, 0.35), (0.97, 0.97, 0.97))])
+FREIGHT = base_palette(
+    wagons=True,
+    ballast=(0.5, 0.42, 0.35), ballast_dark=(0.36, 0.3, 0.25), sleeper=(0.26, 0.2, 0.16), verge=(0.56, 0.49, 0.39),
+    rail=(0.6, 0.5, 0.45), fence=(0.55, 0.55, 0.58),
+    buildings=[(0.66, 0.63, 0.58), (0.55, 0.52, 0.5), (0.7, 0.6, 0.45)],
+    containers=[(0.8, 0.26, 0.16), (0.16, 0.45, 0.66), (0.2, 0.56, 0.3), (0.92, 0.62, 0.1), (0.56, 0.56, 0.6),
+                (0.9, 0.9, 0.88)],
+    liveries=[((0.22, 0.22, 0.24), (0.92, 0.62, 0.1)), ((0.55, 0.22, 0.12), (0.35, 0.2, 0.12)),
+              ((0.16, 0.35, 0.55), (0.9, 0.9, 0.88)), ((0.85, 0.45, 0.1), (0.22, 0.22, 0.24))])
+SEASIDE = base_palette(
+    ballast=(0.74, 0.7, 0.62), ballast_dark=(0.58, 0.55, 0.5), sleeper=(0.45, 0.34, 0.24), verge=(0.93, 0.85, 0.62),
+    fence=(0.95, 0.95, 0.95), leaves=[(0.2, 0.62, 0.25), (0.3, 0.7, 0.3), (0.25, 0.55, 0.2)],
+    buildings=[(0.96, 0.52, 0.52), (0.52, 0.76, 0.96), (0.98, 0.9, 0.46), (0.62, 0.9, 0.72)],
+    water=(0.1, 0.55, 0.78, 0.8), girder=(0.9, 0.9, 0.92), pier=(0.85, 0.8, 0.7),
+    liveries=[((0.1, 0.6, 0.62), (0.97, 0.97, 0.97)), ((0.97, 0.97, 0.97), (0.16, 0.45, 0.82)),
+              ((0.95, 0.5, 0.3), (0.97, 0.9, 0.7))])
+BONUS = base_palette(road=(0.98, 0.78, 0.3), road_glow=(0.45, 0.3, 0.05), under=(0.55, 0.35, 0.15),
+                     edge=(1, 0.95, 0.8), edge_glow=(0.7, 0.55, 0.3))
+TEMPLE = base_palette(stone=(0.56, 0.56, 0.5), stone_dark=(0.38, 0.4, 0.35), kerb=(0.35, 0.48, 0.3),
+                      pillar=(0.72, 0.68, 0.58), chest=(0.6, 0.35, 0.15), verge=(0.28, 0.42, 0.22),
+                      leaves=[(0.15, 0.4, 0.18), (0.22, 0.5, 0.2)], stripe_a=(0.42, 0.3, 0.2),
+                      stripe_b=(0.5, 0.38, 0.25), post=(0.4, 0.3, 0.2))
+
+
+def normal_scene(prefix, p, style, seed):
+    rng = random.Random(seed)
+    c = lambda n: "%s%02d" % (prefix, n)
+    segs = [
+        seg_straight(p, rng, c(1), style),
+        seg_barriers(p, rng, c(2), style),
+        seg_train_row(p, rng, c(3), style),
+        seg_station(p, rng, c(4), style, 4),
+        seg_yard(p, rng, c(5), style),
+        seg_tunnel(p, rng, c(6), style),
+        seg_bridge(p, rng, c(7), style),
+        seg_water(p, rng, c(8), style),
+        seg_signals(p, rng, c(9), style),
+        seg_mixed(p, rng, c(10), style),
+        seg_platform(p, rng, c(11), style),
+        seg_crossing(p, rng, c(12), style),
+        seg_station(p, rng, c(13), style, 5),
+        seg_barriers(p, rng, c(2) + "b", style, mirror=True),
+        seg_train_row(p, rng, c(3) + "b", style, mirror=True),
+        seg_mixed(p, rng, c(10) + "b", style, mirror=True),
+    ]
+    variants = {c(2): [c(2) + "b"], c(3): [c(3) + "b"], c(10): [c(10) + "b"]}
+    for s in segs:
+        if s.code in variants:
+            s.info["listTerrainRan"] = variants[s.code]
+            s.info["percentRan"] = 35
+    orders = {
+        "city": [1, 2, 3, 11, 4, 9, 6, 10, "2b", 12, "3b", 7, 8, 5, 13, "10b"],
+        "freight": [1, 5, 2, 10, 4, 9, 6, 3, "2b", 12, "10b", 7, 8, 13, 11, "3b"],
+        # a longer stretch by the sea: two water segments, then the bridge
+        "seaside": [1, 8, 8, 7, 2, 11, 3, 12, 4, "2b", 10, 6, "3b", 13, 9, 5, "10b"],
+    }
+    order = [c(n) if isinstance(n, int) else c(int(n[:-1])) + "b" for n in orders[style]]
+    return segs, order, variants
+
+
+def check_variant_spacing(order, variants, front):
+    """A variant can only stand in when its own position is neither on show nor next in line."""
+    n = len(order)
+    for base, vs in variants.items():
+        for v in vs:
+            for i, code in enumerate(order):
+                if code != base:
+                    continue
+                ok = any(front <= (j - i) % n <= n - front - 1 for j, other in enumerate(order) if other == v)
+                assert ok, "variant %s of %s at %d can never stand in" % (v, base, i)
+
+
+LOOKS = {
+    "city": {"sky": {"mode": "dome", "top": "#3f7fd9", "horizon": "#bcd6f0", "bottom": "#c8d3dc", "cloudCover": 0.45,
+                     "rotation": 20},
+             "fog": {"color": "#bccbdb", "start": 60, "end": 170}, "ambient": "#6e7686"},
+    "freight": {"sky": {"mode": "dome", "top": "#5b86c9", "horizon": "#f0c89a", "bottom": "#d9b996",
+                        "cloudCover": 0.3, "rotation": 140},
+                "fog": {"color": "#e3c7a5", "start": 50, "end": 160}, "ambient": "#7d7064"},
+    "seaside": {"sky": {"mode": "dome", "top": "#2a8cf0", "horizon": "#c4ecff", "bottom": "#a9dff2",
+                        "cloudCover": 0.25, "rotation": 60},
+                "fog": {"color": "#cdeaf7", "start": 70, "end": 180}, "ambient": "#6f8496"},
+    "bonus": {"sky": {"mode": "dome", "top": "#4a2380", "horizon": "#ff9a6e", "bottom": "#ffb48a", "cloudCover": 0.6,
+                      "rotation": 200},
+              "fog": {"color": "#f2a08e", "start": 60, "end": 170}, "ambient": "#8a6a88"},
+    "temple": {"sky": {"mode": "dome", "top": "#2f5a4c", "horizon": "#a9c08a", "bottom": "#6f8a5a", "cloudCover": 0.5,
+                       "rotation": 300},
+               "fog": {"color": "#8ea271", "start": 85, "end": 160}, "ambient": "#5d6a52"},
+}
+
+FRONT = 5
+
+
+def dumps(obj, depth=0):
+    """Objects with children are laid out one member per line; every leaf object stays on one line."""
+    pad = " " * depth
+    if isinstance(obj, dict) and ("children" in obj or depth == 0):
+        items = []
+        for k, v in obj.items():
+            if k == "children":
+                inner = ",\n".join(pad + "  " + dumps(c, depth + 2) for c in v)
+                items.append('%s "children": [\n%s\n%s ]' % (pad, inner, pad) if v else '%s "children": []' % pad)
+            else:
+                items.append("%s %s: %s" % (pad, json.dumps(k), json.dumps(v, separators=(", ", ": "))))
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    return json.dumps(obj, separators=(", ", ": "))
+
+
+def write(path, obj):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dumps(obj) + "\n")
+    json.load(open(path))  # the layout must stay valid JSON
+
+
+def main():
+    for d in (TERRAINS, SCENES):
+        if os.path.isdir(d):
+            shutil.rmtree(d)
+    scenes = []
+    for name, prefix, pal, seed in (("city", "C", CITY, 11), ("freight", "F", FREIGHT, 23), ("seaside", "S", SEASIDE, 37)):
+        segs, order, variants = normal_scene(prefix, pal, name, seed)
+        check_variant_spacing(order, variants, FRONT)
+        for s in segs:
+            write(os.path.join(TERRAINS, name, "Seg_%s.json" % s.code), s.prefab())
+        scenes.append((name, "normal", order))
+
+    rng = random.Random(41)
+    bonus = [seg_bonus(BONUS, rng, "B%02d" % i, k) for i, k in
+             enumerate(("start", "lanes", "zigzag", "arches", "rings", "end"), 1)]
+    for s in bonus:
+        write(os.path.join(TERRAINS, "bonus", "Seg_%s.json" % s.code), s.prefab())
+    scenes.append(("bonus", "bonus", ["B01", "B02", "B03", "B04", "B05", "B02", "B03", "B04", "B05", "B06"]))
+
+    rng = random.Random(53)
+    temple = [seg_temple(TEMPLE, rng, "T%02d" % i, k) for i, k in
+              enumerate(("gate", "pillars", "torches", "steps", "span", "chest"), 1)]
+    for s in temple:
+        write(os.path.join(TERRAINS, "temple", "Seg_%s.json" % s.code), s.prefab())
+    scenes.append(("temple", "temple", ["T01", "T02", "T03", "T04", "T05", "T02", "T03", "T04", "T05", "T06"]))
+
+    for name, sset, order in scenes:
+        write(os.path.join(SCENES, name + ".json"), {"name": name, "set": sset, "codes": order, "look": LOOKS[name]})
+    write(os.path.join(SCENES, "Track.json"), track_index([n for n, _, _ in scenes]))
+
+
+def track_index(names):
+    skyline = []
+    rng = random.Random(7)
+    for side in (-1, 1):
+        x = 60
+        while x < 170:
+            w, h = rng.uniform(10, 22), rng.uniform(18, 60)
+            skyline.append(mesh("Tower", (side * (x + w / 2), h / 2, rng.uniform(110, 150)), (w, h, rng.uniform(10, 20)),
+                                rng.choice([(0.55, 0.6, 0.7), (0.62, 0.66, 0.74), (0.5, 0.55, 0.64)])))
+            x += w + rng.uniform(2, 8)
+    mountains = []
+    for side in (-1, 1):
+        for i in range(5):
+            h = rng.uniform(40, 80)
+            mountains.append(mesh("Peak", (side * (50 + 28 * i), h / 2 - 4, rng.uniform(110, 150)),
+                                  (rng.uniform(40, 60), h, 40), (0.3, 0.42, 0.32), shape="cone"))
+    return {
+        "scenes": names,
+        "camera": {
+            "name": "TrackCamera",
+            "components": [
+                {"type": "TerrainController",
+                 "fields": {"maxShowTerrainFront": FRONT, "maxShowTerrainBack": FRONT, "numEditSpeed": 36,
+                            "pointBySpeed": 1, "timeChangeSpeed": 2.5, "stepSpeedMove": 0.0083,
+                            "destanShowMore": 15}},
+                {"type": "ChangeHeightFog", "fields": {"maxHeight": 50, "fogOrigin": [60, 170],
+                                                       "fogMinValue": [0, 30]}},
+            ],
+        },
+        "world": {
+            "name": "TrackWorld",
+            "children": [
+                mesh("WaterFogPlane", (0, -2.5, 60), (80, 1, 220), (0.55, 0.78, 0.9, 0.45), shape="plane",
+                     transparent=True),
+                group("CityBackdrop", children=skyline),
+                group("TempleBackdrop", children=mountains),
+                {"name": "BendDriver",
+                 "components": [
+                     {"type": "WorldBend", "fields": {"bendX": 0, "bendY": -0.0018, "biasX": 0, "biasY": 0}},
+                     {"type": "CurvedController",
+                      "fields": {"maxXBend": 0.0012, "minXBend": -0.0012,
+                                 "maxYBend": -0.001, "minYBend": -0.0024, "maxXBias": 0, "minXBias": 0,
+                                 "maxYBias": 0, "minYBias": 0,
+                                 "speedXBend": [-0.000006, 0.000006], "speedYBend": [-0.000004, 0.000004],
+                                 "speedXBias": [0, 0], "speedYBias": [0, 0]}}]},
+            ],
+        },
+    }
+
+
+if __name__ == "__main__":
+    main()
