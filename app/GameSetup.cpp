@@ -4,6 +4,7 @@
 
 #include "engine/app/Dump.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +15,10 @@
 #include "game/run/PageMainGame.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
+#include "game/run/LoadingBar.h"
+#include "game/track/TerrainController.h"
+#include "game/track/TrackLoading.h"
+#include "game/track/TrackSetup.h"
 
 namespace vt {
 
@@ -53,11 +58,16 @@ void LoadContent(GameContent& content, const std::string& contentDir, const std:
 
 void RegisterGameLabels() { GameMoments::RegisterLabels(); }
 
-void SetupGame(World& world, GameContent& content, const std::string& contentDir) {
-  namespace fs = std::filesystem;
+void SetupGame(World& world, GameContent& content, const std::string& contentDir, GameGround ground) {
   GameLayers::Register();
-
-  LoadContent(content, contentDir, {"characters", "testground"});
+  const bool onTrack = ground == GameGround::Track;
+  if (PhysicsWorld* physics = PhysicsWorld::Of(world)) {
+    // Obstacles and pickups are shown and recycled, but hits and pickups come with the collision
+    // rules; until then the runner's body passes through them instead of being shoved about.
+    physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kBarrier);
+    physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kItem);
+  }
+  LoadContent(content, contentDir, {"characters", onTrack ? "terrains" : "testground"});
 
   // The in-run page and its container; the menu pages join it with the run lifecycle.
   GameObject* mainGame = world.CreateObject("MainGame");
@@ -68,7 +78,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   sun->transform().setEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
 
-  content.prefabs.Instantiate("TestGround");
+  if (!onTrack) content.prefabs.Instantiate("TestGround");
 
   GameObject* runner = content.prefabs.Instantiate("Hero001");
   Modules::mainCharacter = runner;
@@ -81,14 +91,42 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   follow->originAngle = {14, 0, 0};
   follow->timeFollow = follow->originTimeFollow = 0.12f;
 
-  // No menu yet: the run starts at once.
-  Modules::statusGame = StatusGame::play;
-  if (runner) {
-    if (auto* hero = runner->GetComponent<HeroController>()) hero->ReStart(0);
+  auto placeRunner = [runner, follow] {
+    if (!runner) return;
+    if (auto* hero = runner->GetComponent<HeroController>()) hero->ReStart(Modules::pointHeroTerrain);
     follow->StartFollow(runner);
     follow->SnapToTarget();
+  };
+  if (onTrack) {
+    // The pool builds one segment per physics step behind the loading bar; then the track is laid,
+    // the runner placed and the run started (the menu takes this over with the run lifecycle).
+    TrackBuild track = TrackSetup::BuildTrack(world, content.prefabs, contentDir, camObject);
+    for (const ContentError& e : track.errors) content.errors.push_back(e.Line());
+    if (track.ok()) {
+      // The runner waits out of the world until there is track under it.
+      if (runner) runner->SetActive(false);
+      track.loading->onLaid = [runner, placeRunner] {
+        if (runner) {
+          runner->SetActive(true);
+          runner->transform().setPosition({0, 0, 0});
+          if (auto* body = runner->GetComponent<Rigidbody>()) body->setVelocity({0, 0, 0});
+        }
+        placeRunner();
+      };
+      static HeroController* s_hero = nullptr;
+      s_hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+      TerrainController::groundNearRunner = [] { return s_hero ? s_hero->GetGroundNear() : 0.0f; };
+      LoadingBar::Create(world, track.loading);
+      TrackSetup::RegisterDump(track);
+    } else {
+      content.errors.push_back("the track has no scenes; nothing to run on");
+    }
+  } else {
+    // No menu yet: the run starts at once.
+    Modules::statusGame = StatusGame::play;
+    placeRunner();
+    GameMoments::Mark(GameMoments::kPlay);
   }
-  GameMoments::Mark(GameMoments::kPlay);
 
   Dump::Get().Add("statusGame", [] { return nlohmann::json(int(Modules::statusGame)); });
   Dump::Get().Add("runner", RunnerRecord);

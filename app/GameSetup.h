@@ -28,9 +28,13 @@ void LoadContent(GameContent& content, const std::string& contentDir, const std:
 void RegisterGameLabels();
 
 // Needs: the World's PhysicsWorld (added before this call), the RenderSystem when drawing, and
-// InputQueue::Get() fed each frame. Loads clips from <contentDir>/clips and prefabs from
-// <contentDir>/characters and <contentDir>/testground into `content`, makes the scene, starts the
-// run at once and marks "play". Registers the dump keys "statusGame" and "runner".
-void SetupGame(World& world, GameContent& content, const std::string& contentDir);
+// InputQueue::Get() fed each frame. Loads clips and prefabs into `content`, makes the scene, starts
+// the run (at once, or once the track is laid) and marks "play". Registers the dump keys
+// "statusGame" and "runner" (and the track's).
+// Track: the endless railway, built while a loading bar fills; the run starts once it is laid.
+// TestGround: the flat scrolling test ground with wide stretches and a raised block, for runner checks.
+enum class GameGround { Track, TestGround };
+void SetupGame(World& world, GameContent& content, const std::string& contentDir,
+               GameGround ground = GameGround::Track);
 
 }  // namespace vt

@@ -32,7 +32,7 @@ GameScene::GameScene(int screenW, int screenH) {
   GameMoments::RegisterLabels();
   SetFrameMarker([this](std::string_view label) { script.MarkLabel(label, frame()); });
   physics = std::make_unique<PhysicsWorld>(world);
-  SetupGame(world, content, VT_CONTENT_DIR);
+  SetupGame(world, content, VT_CONTENT_DIR, GameGround::TestGround);
   for (auto& e : content.errors) ADD_FAILURE() << "content: " << e;
 }
 
