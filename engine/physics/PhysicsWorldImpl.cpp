@@ -367,7 +367,19 @@ void PhysicsWorldImpl::Place(Collider& c) {
 }
 
 PhysicsBody& PhysicsWorldImpl::NewBody(BodyKind kind, btCollisionShape* shape, const btTransform& pose) {
-  auto body = std::make_unique<PhysicsBody>();
+  std::unique_ptr<PhysicsBody> body;
+  if (spareBodies.empty()) {
+    body = std::make_unique<PhysicsBody>();
+  } else {
+    // A fresh body in an old shell: the lists keep their room.
+    body = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    std::vector<Collider*> children = std::move(body->children);
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes = std::move(body->childShapes);
+    *body = PhysicsBody{};
+    body->children = std::move(children);
+    body->childShapes = std::move(childShapes);
+  }
   PhysicsBody& b = *body;
   b.kind = kind;
   b.shape.reset(shape);
@@ -475,7 +487,13 @@ void PhysicsWorldImpl::DestroyBody(PhysicsBody& b) {
     std::swap(bodies[i], bodies.back());
     bodies[i]->index = i;
   }
+  std::unique_ptr<PhysicsBody> dead = std::move(bodies.back());
   bodies.pop_back();
+  dead->bt.reset();
+  dead->shape.reset();
+  dead->children.clear();
+  dead->childShapes.clear();
+  spareBodies.push_back(std::move(dead));
 }
 
 // A body resting on something that leaves must not hang in the air asleep.

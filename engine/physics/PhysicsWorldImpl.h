@@ -151,6 +151,8 @@ struct PhysicsWorldImpl {
   float substepTime = 0;
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  // Bodies of colliders that were switched off, kept for reuse: segments come and go all run long.
+  std::vector<std::unique_ptr<PhysicsBody>> spareBodies;
   std::vector<PhysicsBody*> rbBodies;  // Compound and Trigger bodies: the ones that can report
   std::vector<Collider*> colliders;    // registered, in order of joining
   std::vector<Rigidbody*> rigidbodies;
