@@ -104,6 +104,8 @@ class Component {
   bool enableCalled_ = false;  // OnEnable was called and OnDisable not yet
   bool destroyPending_ = false;
   bool inWorldList_ = false;
+  int activeSlot_ = -1;         // index in the World's list of enabled components, -1 when not in it
+  bool activePending_ = false;  // waiting to join that list at the next frame's start
 };
 
 template <class T>

@@ -17,6 +17,8 @@ World::World() : scheduler_(clock_) {
   objects_.reserve(1024);
   components_.reserve(2048);
   pendingComponents_.reserve(256);
+  active_.reserve(2048);
+  activating_.reserve(256);
   destroyQueue_.reserve(64);
   destroyComponentQueue_.reserve(64);
 }
@@ -62,6 +64,10 @@ void World::ComponentActivated(Component& c) {
   }
   if (c.enabled_ && !c.enableCalled_ && o.activeInHierarchy_ && !c.destroyPending_) {
     c.enableCalled_ = true;
+    if (c.activeSlot_ < 0 && !c.activePending_) {
+      c.activePending_ = true;
+      activating_.push_back(&c);
+    }
     c.OnEnable();
   }
 }
@@ -69,7 +75,21 @@ void World::ComponentActivated(Component& c) {
 void World::ComponentDeactivated(Component& c) {
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
+  LeaveActive(c);
   c.OnDisable();
+}
+
+void World::LeaveActive(Component& c) {
+  if (c.activeSlot_ >= 0) {
+    active_[size_t(c.activeSlot_)] = nullptr;
+    c.activeSlot_ = -1;
+    activeDirty_ = true;
+  }
+  if (c.activePending_) {
+    auto it = std::find(activating_.begin(), activating_.end(), &c);
+    if (it != activating_.end()) *it = nullptr;
+    c.activePending_ = false;
+  }
 }
 
 GameObject* World::CopyTree(const GameObject& source, GameObject* parent, bool asTemplate) {
@@ -245,6 +265,25 @@ void World::RemoveSystem(WorldSystem* s) {
 }
 
 void World::MergePending() {
+  if (activeDirty_) {
+    size_t n = 0;
+    for (Component* c : active_)
+      if (c) {
+        c->activeSlot_ = int(n);
+        active_[n++] = c;
+      }
+    active_.resize(n);
+    activeDirty_ = false;
+  }
+  for (Component* c : activating_) {
+    if (!c) continue;
+    c->activePending_ = false;
+    if (c->enableCalled_ && !c->destroyPending_ && c->activeSlot_ < 0) {
+      c->activeSlot_ = int(active_.size());
+      active_.push_back(c);
+    }
+  }
+  activating_.clear();
   if (componentsDirty_) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     componentsDirty_ = false;
@@ -256,8 +295,8 @@ void World::MergePending() {
 }
 
 void World::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Component* c = active_[i];
     if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
     c->started_ = true;
     c->Start();
@@ -286,8 +325,8 @@ void World::Step(float unscaledDelta) {
     ++k.fixedStepCount;
     k.inFixedStep = true;
     k.deltaTime = k.fixedDeltaTime;
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
+    for (size_t i = 0; i < active_.size(); ++i) {
+      Component* c = active_[i];
       if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->FixedUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, k.fixedDeltaTime);
@@ -295,13 +334,13 @@ void World::Step(float unscaledDelta) {
     k.deltaTime = scaled;
   }
 
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Component* c = active_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
   }
   scheduler_.Step();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Component* c = active_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
   }
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd(*this);
@@ -317,6 +356,7 @@ void World::FreeObject(GameObject* obj) {
   obj->children_.clear();
   for (auto& c : obj->components_) {
     scheduler_.Forget(c.get());
+    LeaveActive(*c);
     for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
     if (c->awoken_) c->OnDestroy();
     if (c->inWorldList_) {
@@ -345,6 +385,7 @@ void World::FreeDestroyed() {
     if (!c->owner_ || c->owner_->destroyPending_) continue;  // goes with its object
     GameObject* o = c->owner_;
     scheduler_.Forget(c);
+    LeaveActive(*c);
     for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
     if (c->awoken_) c->OnDestroy();
     if (c->inWorldList_) {

@@ -82,6 +82,7 @@ class World {
   GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
   GameObject* CopyTree(const GameObject& source, GameObject* parent, bool asTemplate);
   void RunStarts();
+  void LeaveActive(Component& c);
   void MergePending();
   void FreeDestroyed();
   void FreeObject(GameObject* obj);
@@ -94,6 +95,11 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;
   std::vector<Component*> pendingComponents_;
+  // The enabled components of active objects, in the order they were enabled: the per-frame calls
+  // walk only these, not the hidden segments and pages. Joined at a frame's start, left at once.
+  std::vector<Component*> active_;
+  std::vector<Component*> activating_;
+  bool activeDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   std::vector<WorldSystem*> systems_;

@@ -196,6 +196,42 @@ TEST_F(SceneTest, TemplateCopyPointsInternalReferencesIntoTheCopy) {
   EXPECT_EQ(copy->GetComponent<Probe>()->label, "tpl");
 }
 
+// Hides another object from its own Update, as the track does with segments it recycles.
+class Hider : public Behaviour<Hider> {
+  VT_COMPONENT(Hider)
+ public:
+  GameObject* target = nullptr;
+  bool show = false;
+  void Update() override {
+    if (target) target->SetActive(show);
+  }
+};
+
+TEST_F(SceneTest, HidingAndShowingMidFrameSkipsAndResumesPerFrameCalls) {
+  GameObject* a = world.CreateObject("A");
+  auto* hider = a->AddComponent<Hider>();
+  GameObject* b = world.CreateObject("B");
+  b->AddComponent<Probe>()->label = "b";
+  hider->target = b;
+  hider->show = true;
+  world.clock().fixedDeltaTime = 1000;  // no fixed steps in this test
+  world.Step(0.01f);  // starts
+  g_log.clear();
+  hider->show = false;
+  world.Step(0.01f);  // A hides B before B's turn: no Update, no LateUpdate
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.OnDisable"}));
+  g_log.clear();
+  world.Step(0.01f);
+  EXPECT_TRUE(g_log.empty());
+  hider->show = true;
+  world.Step(0.01f);  // shown again during the frame: calls resume on the next frame, once each
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.OnEnable"}));
+  g_log.clear();
+  world.Step(0.01f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.Update", "b.Late"}));
+  EXPECT_EQ(world.componentCount(), 2u);
+}
+
 TEST_F(SceneTest, DestroyingAParentAfterItsChildFreesBothOnce) {
   GameObject* p = world.CreateObject("P");
   GameObject* c = world.CreateObject("C", p);
