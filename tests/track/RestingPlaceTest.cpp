@@ -175,7 +175,7 @@ TEST(TrackScenes, SwitchesReturnAndNeverRepeatTheCurrentScene) {
         << "the new scene goes on at the same position";
   }
 
-  // After a bonus road or a temple run, -1 goes back to the scene that ran before.
+  // After a bonus road or a temple scene, -1 goes back to the scene that ran before.
   for (int special : {2, 3}) {
     f.track->SetNewScene(1);
     f.track->runCodeTerrain = 3;

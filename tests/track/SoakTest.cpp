@@ -20,7 +20,7 @@ std::string Lines(const std::vector<ContentError>& errors) {
 }
 
 // The shipped content, played for ten minutes of game time at 60 frames a second, with scene
-// switches, a bonus road and a temple run on the way.
+// switches, a bonus road and a temple scene on the way.
 TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
   Modules::ResetToInitial();
   Modules::gameGuide = "NO";
