@@ -103,7 +103,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   if (!template_ && !destroyPending_) {
-    world_->pendingComponents_.push_back(raw);
+    ++world_->componentCount_;
     raw->inWorldList_ = true;
     if (activeInHierarchy_) world_->ComponentActivated(*raw);
   }

@@ -15,8 +15,6 @@ World::World() : scheduler_(clock_) {
   previous_ = g_current;
   g_current = this;
   objects_.reserve(1024);
-  components_.reserve(2048);
-  pendingComponents_.reserve(256);
   active_.reserve(2048);
   activating_.reserve(256);
   destroyQueue_.reserve(64);
@@ -171,7 +169,7 @@ GameObject* World::CopyTree(const GameObject& source, GameObject* parent, bool a
     o->template_ = false;
     o->activeInHierarchy_ = parentActive && o->activeSelf_;
     for (auto& c : o->components_) {
-      pendingComponents_.push_back(c.get());
+      ++componentCount_;
       c->inWorldList_ = true;
     }
     for (GameObject* ch : o->children_) self(self, ch, o->activeInHierarchy_);
@@ -284,14 +282,6 @@ void World::MergePending() {
     }
   }
   activating_.clear();
-  if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    componentsDirty_ = false;
-  }
-  if (pendingComponents_.empty()) return;
-  for (Component* c : pendingComponents_)
-    if (c) components_.push_back(c);
-  pendingComponents_.clear();
 }
 
 void World::RunStarts() {
@@ -359,15 +349,7 @@ void World::FreeObject(GameObject* obj) {
     LeaveActive(*c);
     for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
     if (c->awoken_) c->OnDestroy();
-    if (c->inWorldList_) {
-      auto drop = [&](std::vector<Component*>& v) {
-        auto it = std::find(v.begin(), v.end(), c.get());
-        if (it != v.end()) *it = nullptr;
-      };
-      drop(components_);
-      drop(pendingComponents_);
-      componentsDirty_ = true;
-    }
+    if (c->inWorldList_) --componentCount_;
   }
   obj->components_.clear();
   size_t idx = obj->worldIndex_;
@@ -388,13 +370,7 @@ void World::FreeDestroyed() {
     LeaveActive(*c);
     for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
     if (c->awoken_) c->OnDestroy();
-    if (c->inWorldList_) {
-      auto it = std::find(components_.begin(), components_.end(), c);
-      if (it != components_.end()) *it = nullptr;
-      auto pit = std::find(pendingComponents_.begin(), pendingComponents_.end(), c);
-      if (pit != pendingComponents_.end()) *pit = nullptr;
-      componentsDirty_ = true;
-    }
+    if (c->inWorldList_) --componentCount_;
     auto& v = o->components_;
     v.erase(std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }));
   }

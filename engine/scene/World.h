@@ -65,7 +65,7 @@ class World {
   size_t objectCount() const { return objects_.size(); }
   // Grows whenever an object is created, freed or moved to another parent.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  size_t componentCount() const { return components_.size() + pendingComponents_.size(); }
+  size_t componentCount() const { return componentCount_; }
 
   void AddSystem(WorldSystem* s);
   void RemoveSystem(WorldSystem* s);
@@ -93,8 +93,7 @@ class World {
   double fixedAccumulator_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;
-  std::vector<Component*> pendingComponents_;
+  size_t componentCount_ = 0;  // components of scene objects, alive or waiting to be freed
   // The enabled components of active objects, in the order they were enabled: the per-frame calls
   // walk only these, not the hidden segments and pages. Joined at a frame's start, left at once.
   std::vector<Component*> active_;
@@ -104,7 +103,6 @@ class World {
   std::vector<Component*> destroyComponentQueue_;
   std::vector<WorldSystem*> systems_;
   World* previous_ = nullptr;
-  bool componentsDirty_ = false;
   uint64_t hierarchyVersion_ = 1;
 };
 
