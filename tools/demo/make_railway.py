@@ -75,6 +75,9 @@ objects.append({"name": "CamContent", "position": [0, 6.5, -10], "rotation": [18
     {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 400}}]}]})
 objects.append({"name": "Bend", "components": [{"type": "WorldBend", "fields": {"bendX": 0.0006, "bendY": -0.0009, "biasX": 10, "biasY": 10}}]})
 
+objects.append({"name": "Music", "components": [{"type": "AudioSource", "fields": {
+    "clip": {"asset": "music"}, "loop": True, "playOnAwake": True, "channel": 1, "volume": 0.7}}]})
+
 scene = {"name": "DemoRailway", "objects": objects}
 out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "demo", "railway.json")
 with open(out, "w") as f:
