@@ -113,9 +113,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
         }
         placeRunner();
       };
-      static HeroController* s_hero = nullptr;
-      s_hero = runner ? runner->GetComponent<HeroController>() : nullptr;
-      TerrainController::groundNearRunner = [] { return s_hero ? s_hero->GetGroundNear() : 0.0f; };
+      HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+      TerrainController::groundNearRunner = [hero] { return hero ? hero->GetGroundNear() : 0.0f; };
       LoadingBar::Create(world, track.loading);
       TrackSetup::RegisterDump(track);
     } else {

@@ -97,26 +97,26 @@ bool ParseClip(const Json& j, AnimClip& clip, std::string* error) {
 
 }  // namespace
 
-Quat AnimClip::SampleRotation(const Track& t, float time) {
-  const auto& k = t.rot;
+namespace {
+// The value between the two keys around `time`, held at both ends.
+template <class Keys, class Blend>
+auto SampleKeys(const Keys& k, float time, Blend blend) -> decltype(k.front().value) {
   if (k.empty()) return {};
   if (time <= k.front().time) return k.front().value;
   if (time >= k.back().time) return k.back().value;
   size_t i = KeyBefore(k, time);
   float span = k[i + 1].time - k[i].time;
   float f = span > 0 ? (time - k[i].time) / span : 1.0f;
-  return Quat::Slerp(k[i].value, k[i + 1].value, f);
+  return blend(k[i].value, k[i + 1].value, f);
+}
+}  // namespace
+
+Quat AnimClip::SampleRotation(const Track& t, float time) {
+  return SampleKeys(t.rot, time, [](Quat a, Quat b, float f) { return Quat::Slerp(a, b, f); });
 }
 
 Vec3 AnimClip::SamplePosition(const Track& t, float time) {
-  const auto& k = t.pos;
-  if (k.empty()) return {};
-  if (time <= k.front().time) return k.front().value;
-  if (time >= k.back().time) return k.back().value;
-  size_t i = KeyBefore(k, time);
-  float span = k[i + 1].time - k[i].time;
-  float f = span > 0 ? (time - k[i].time) / span : 1.0f;
-  return Vec3::Lerp(k[i].value, k[i + 1].value, f);
+  return SampleKeys(t.pos, time, [](Vec3 a, Vec3 b, float f) { return Vec3::Lerp(a, b, f); });
 }
 
 int AnimClip::FindTrack(std::string_view bone) const {

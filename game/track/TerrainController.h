@@ -2,6 +2,8 @@
 // recycles them, switches scenes, ramps the speed and turns distance into score. On the main camera.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,7 +72,7 @@ class TerrainController : public Behaviour<TerrainController> {
   int skippedSlots = 0;
 
   // Outside services the track asks; unset until their systems exist.
-  static inline float (*groundNearRunner)() = nullptr;  // the runner's ground height probe
+  static inline std::function<float()> groundNearRunner;  // the runner's ground height probe
   static inline void (*saveRestingPlace)() = nullptr;   // stores the five resting-place values
 
   static void Reflect(TypeBuilder<TerrainController>& t) {
