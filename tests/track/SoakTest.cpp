@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/content/PrefabLibrary.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/World.h"
@@ -62,6 +68,8 @@ TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
 
   const int minute = 3600;
   std::vector<int> scenesSeen;
+  // Every ten seconds: what is on show, the speeds and the score; the trace is a recorded fixture.
+  nlohmann::json trace = nlohmann::json::array();
   float speedBefore = 0;
   for (int frame = 1; frame <= 10 * minute; ++frame) {
     world.Step(dt);
@@ -83,6 +91,14 @@ TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
       Modules::statusGame = StatusGame::play;
       Modules::speedGame = speedBefore;  // as the runner's end of a special scene does
     }
+    if (frame % 600 == 0) {
+      nlohmann::json codes = nlohmann::json::array();
+      for (const TerrainInformation* t : c.listShowTerrain) codes.push_back(t->codeTerrain);
+      trace.push_back({{"frame", frame}, {"scene", c.indexScenesNow}, {"codes", codes},
+                       {"speedGame", Modules::speedGame}, {"speedGameNow", Modules::speedGameNow},
+                       {"scorePlayer", Modules::scorePlayer}, {"scoreBonusRoadRun", Modules::scoreBonusRoadRun},
+                       {"indexRunTerrain", Modules::indexRunTerrain}});
+    }
     if (frame % 30 == 0) {
       bool special = Modules::useBonus || Modules::useTemple;
       if (!special) {
@@ -99,6 +115,17 @@ TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
   EXPECT_GE(scenesSeen.size(), 5u);
   EXPECT_NEAR(Modules::speedGame, Modules::maxSpeedGame, 0.01f) << "the cap is reached within ten minutes";
   EXPECT_GT(Modules::scorePlayer, 10000);
+
+  const std::string fixture = std::string(VT_SOURCE_DIR) + "/tests/track/fixtures/soak_trace.json";
+  const std::string got = trace.dump(1);
+  if (std::getenv("VT_RECORD_DUMPS")) {
+    std::ofstream(fixture, std::ios::binary) << got;
+  } else {
+    std::ifstream in(fixture, std::ios::binary);
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(got, want.str()) << "the recorded ten minutes changed";
+  }
 }
 
 }  // namespace
