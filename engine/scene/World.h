@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Services.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
@@ -44,6 +45,11 @@ class World {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Scheduler& scheduler() { return scheduler_; }
+  // What this World runs with; see Services.
+  Services& services() { return services_; }
+  const Services& services() const { return services_; }
+  template <class T> T* Find() const { return services_.Find<T>(); }
+  template <class T> T& Get() const { return services_.Get<T>(); }
 
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
   // An object outside the scene that is only ever copied (see GameObject::isTemplate).
@@ -89,6 +95,7 @@ class World {
 
   Clock clock_;
   Scheduler scheduler_;
+  Services services_;
   int nextId_ = 1;
   double fixedAccumulator_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -1,0 +1,47 @@
+// The services one World runs with (input, the store, the device, sound, drawing, the game's
+// state ...), each reached by its type. The composer sets them; the World owns none of them, and
+// two Worlds in one process each have their own.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+#include <vector>
+
+namespace vt {
+
+class Services {
+ public:
+  // Null clears the slot. A service is set once per World by whoever composes it.
+  template <class T> void Set(T* service) {
+    for (Slot& s : slots_) {
+      if (*s.type == typeid(T)) {
+        s.ptr = service;
+        return;
+      }
+    }
+    if (service) slots_.push_back({&typeid(T), service});
+  }
+  // The service, or null when this World runs without it.
+  template <class T> T* Find() const {
+    for (const Slot& s : slots_)
+      if (*s.type == typeid(T)) return static_cast<T*>(s.ptr);
+    return nullptr;
+  }
+  // The service this World cannot run without: a World composed without it is a programming
+  // error, reported loudly rather than limping on.
+  template <class T> T& Get() const {
+    if (T* p = Find<T>()) return *p;
+    std::fprintf(stderr, "voltrush: the World has no %s service\n", typeid(T).name());
+    std::abort();
+  }
+
+ private:
+  struct Slot {
+    const std::type_info* type;
+    void* ptr;
+  };
+  std::vector<Slot> slots_;
+};
+
+}  // namespace vt
