@@ -85,7 +85,7 @@ void BuildDemoScene(World& world, GameContent& content, const std::string& conte
   for (GameObject* root : scene.roots())
     if (root->name() == "Track") root->AddComponent<DemoScroller>();
 
-  if (RenderSystem* rs = RenderSystem::Of(world)) {
+  if (RenderSystem* rs = world.Find<RenderSystem>()) {
     RenderSettings& s = rs->settings();
     s.fog.enabled = true;
     s.fog.start = 60;

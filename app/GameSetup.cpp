@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/app/Dump.h"
+#include "engine/app/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -45,23 +46,29 @@ void Collect(GameContent& content, const std::vector<ContentError>& errors, size
 
 }  // namespace
 
+GameContent::~GameContent() {
+  if (world.Find<ClipLibrary>() == &clips) world.services().Set<ClipLibrary>(nullptr);
+}
+
 void LoadContent(GameContent& content, const std::string& contentDir, const std::vector<std::string>& prefabFolders) {
   namespace fs = std::filesystem;
   std::vector<std::string> clipErrors;
   content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &clipErrors);
   for (auto& e : clipErrors) content.errors.push_back(e);
-  ClipLibrary::SetCurrent(&content.clips);
+  content.world.services().Set<ClipLibrary>(&content.clips);
   size_t before = content.prefabs.errors().size();
   for (const std::string& folder : prefabFolders) content.prefabs.LoadFolder(fs::path(contentDir) / folder);
   Collect(content, content.prefabs.errors(), before);
 }
 
-void RegisterGameLabels() { GameMoments::RegisterLabels(); }
+void RegisterGameLabels() {
+  for (std::string_view label : GameMoments::kLabels) RegisterFrameLabel(std::string(label));
+}
 
 void SetupGame(World& world, GameContent& content, const std::string& contentDir, GameGround ground) {
   GameLayers::Register();
   const bool onTrack = ground == GameGround::Track;
-  if (PhysicsWorld* physics = PhysicsWorld::Of(world)) {
+  if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) {
     // Obstacles and pickups are shown and recycled, but hits and pickups come with the collision
     // rules; until then the runner's body passes through them instead of being shoved about.
     physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kBarrier);
@@ -116,7 +123,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
       HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
       TerrainController::groundNearRunner = [hero] { return hero ? hero->GetGroundNear() : 0.0f; };
       LoadingBar::Create(world, track.loading);
-      TrackSetup::RegisterDump(track);
+      TrackSetup::RegisterDump(world, track);
     } else {
       content.errors.push_back("the track has no scenes; nothing to run on");
     }
@@ -124,11 +131,13 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     // No menu yet: the run starts at once.
     Modules::statusGame = StatusGame::play;
     placeRunner();
-    GameMoments::Mark(GameMoments::kPlay);
+    GameMoments::Mark(world, GameMoments::kPlay);
   }
 
-  Dump::Get().Add("statusGame", [] { return nlohmann::json(int(Modules::statusGame)); });
-  Dump::Get().Add("runner", RunnerRecord);
+  if (Dump* dump = world.Find<Dump>()) {
+    dump->Add("statusGame", [] { return nlohmann::json(int(Modules::statusGame)); });
+    dump->Add("runner", RunnerRecord);
+  }
 }
 
 }  // namespace vt

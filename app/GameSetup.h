@@ -14,13 +14,18 @@ class World;
 
 // What the game loads; owned by the host and kept alive as long as the World.
 struct GameContent {
-  explicit GameContent(World& world) : prefabs(world) {}
+  explicit GameContent(World& world) : world(world), prefabs(world) {}
+  // Takes the clips back out of the World, which may outlive them.
+  ~GameContent();
+  GameContent(const GameContent&) = delete;
+  GameContent& operator=(const GameContent&) = delete;
+  World& world;
   PrefabLibrary prefabs;
   ClipLibrary clips;
   std::vector<std::string> errors;  // one line per content problem found while loading
 };
 
-// Loads the clips of <contentDir>/clips (and makes them current) and the prefabs of each named
+// Loads the clips of <contentDir>/clips (and sets them as the World's library) and the prefabs of each named
 // folder under contentDir into `content`, collecting every error.
 void LoadContent(GameContent& content, const std::string& contentDir, const std::vector<std::string>& prefabFolders);
 
@@ -28,7 +33,7 @@ void LoadContent(GameContent& content, const std::string& contentDir, const std:
 void RegisterGameLabels();
 
 // Needs: the World's PhysicsWorld (added before this call), the RenderSystem when drawing, and
-// InputQueue::Get() fed each frame. Loads clips and prefabs into `content`, makes the scene, starts
+// the World's InputQueue fed each frame. Loads clips and prefabs into `content`, makes the scene, starts
 // the run (at once, or once the track is laid) and marks "play". Registers the dump keys
 // "statusGame" and "runner" (and the track's).
 // Track: the endless railway, built while a loading bar fills; the run starts once it is laid.

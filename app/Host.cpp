@@ -39,7 +39,29 @@ constexpr float kLongestFrame = 0.1f;
 constexpr const char* kHeadlessDate = "2026-01-01T12:00:00";
 constexpr uint64_t kHeadlessSeed = 1;
 
-bool SetUpPlatform(const Options& opt) {
+// What the World runs with besides its systems; declared before the World, so they outlive it.
+struct Platform {
+  Preferences prefs;
+  Device device;
+  Random random;
+  Dump dump;
+  InputQueue input;
+  ScriptedInput script;
+  SoundLibrary sounds;
+
+  void JoinWorld(World& world) {
+    Services& s = world.services();
+    s.Set<Preferences>(&prefs);
+    s.Set<Device>(&device);
+    s.Set<Random>(&random);
+    s.Set<Dump>(&dump);
+    s.Set<InputQueue>(&input);
+    s.Set<FrameMoments>(&script);
+    s.Set<SoundLibrary>(&sounds);
+  }
+};
+
+bool SetUpPlatform(const Options& opt, Platform& p) {
   std::string err;
   std::filesystem::path dir = DataDir::Create(opt.dataDir, &err);
   if (dir.empty()) {
@@ -47,14 +69,14 @@ bool SetUpPlatform(const Options& opt) {
     return false;
   }
   // A store that cannot open leaves the game running on defaults; nothing is lost on disk.
-  Preferences::Get().Open(dir / Preferences::kFileName);
+  p.prefs.Open(dir / Preferences::kFileName);
   uint64_t seed = opt.seed ? *opt.seed : kHeadlessSeed;
   if (!opt.seed && !opt.headless) {
     // A windowed game without --seed gets a fresh track each launch.
     seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
   }
-  Random::Global().Seed(seed);
-  Device& dev = Device::Get();
+  p.random.Seed(seed);
+  Device& dev = p.device;
   dev.Open(dir, opt.headless ? std::optional<uint64_t>(seed) : std::nullopt);
   if (!opt.lang.empty()) {
     dev.PinLanguage(opt.lang);
@@ -79,11 +101,11 @@ std::string ExeDir() {
 void RegisterGameFrameLabels() { RegisterGameLabels(); }
 
 int RunGame(const Options& opt) {
-  if (!SetUpPlatform(opt)) return 1;
+  Platform platform;
+  if (!SetUpPlatform(opt, platform)) return 1;
 
-  SoundLibrary sounds;
+  SoundLibrary& sounds = platform.sounds;
   sounds.LoadFolder(SoundLibrary::LocateSoundsDirectory(ExeDir()));
-  SoundLibrary::SetCurrent(&sounds);
 
   // Sound outlives the World; drawing and physics go before it (declared after it).
   std::unique_ptr<AudioBackend> audioBackend;
@@ -113,6 +135,8 @@ int RunGame(const Options& opt) {
   }
 
   World world;
+  platform.JoinWorld(world);
+  world.services().Set<AudioService>(&audio);
   world.AddSystem(&audio);
   std::unique_ptr<Renderer> renderer;
   if (opt.headless) {
@@ -128,19 +152,16 @@ int RunGame(const Options& opt) {
   PhysicsWorld physics(world);
   RenderSystem drawing(world, *renderer);
 
-  InputQueue& input = InputQueue::Get();
+  InputQueue& input = platform.input;
   input.SetScreenSize(opt.headless ? 480 : window.width(), opt.headless ? 800 : window.height());
   std::unique_ptr<SdlInput> sdlInput;
   if (!opt.headless) sdlInput = std::make_unique<SdlInput>();
-  ScriptedInput script;
+  ScriptedInput& script = platform.script;
   script.Load(opt.input);
-  SetFrameMarker([&script, &world](std::string_view label) {
-    script.MarkLabel(label, long(world.clock().frameCount));
-  });
 
   FontLibrary fonts;
   fonts.LoadLanguageFonts();
-  UiSystem ui(world, &input);
+  UiSystem ui(world);
   ui.AttachTo(drawing);
   ui.SetFonts(&fonts);
   ui.SetContentDir(VT_CONTENT_DIR);
@@ -192,11 +213,11 @@ int RunGame(const Options& opt) {
     world.Step(dt);
     drawCalls += drawing.stats().drawCalls;
     if (!opt.headless) window.Swap();
-    if (Device::Get().datePinned()) Device::Get().AdvancePinned(world.clock().unscaledDeltaTime);
-    if (Device::Get().quitRequested()) quit = true;
+    if (platform.device.datePinned()) platform.device.AdvancePinned(world.clock().unscaledDeltaTime);
+    if (platform.device.quitRequested()) quit = true;
   }
 
-  Preferences::Get().Flush();
+  platform.prefs.Flush();
   if (!opt.headless && world.clock().frameCount > 0) {
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     double frames = double(world.clock().frameCount);
@@ -213,8 +234,7 @@ int RunGame(const Options& opt) {
       status = 1;
     }
   }
-  if (!opt.dumpPath.empty() && !Dump::Get().Write(opt.dumpPath, world)) status = 1;
-  SetFrameMarker(nullptr);
+  if (!opt.dumpPath.empty() && !platform.dump.Write(opt.dumpPath, world)) status = 1;
   return status;
 }
 

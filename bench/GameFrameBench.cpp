@@ -20,16 +20,16 @@
 namespace vt {
 namespace {
 
-void Press(Key k) {
-  InputQueue::Get().Push({InputEventType::KeyDown, k});
-}
-
 void BM_GameFrame(benchmark::State& state) {
   Modules::ResetToInitial();
-  Random::Global().Seed(1);
   AudioService audio;
+  Random random(1);
+  InputQueue input;
   {
     World world;
+    world.services().Set<AudioService>(&audio);
+    world.services().Set<Random>(&random);
+    world.services().Set<InputQueue>(&input);
     world.AddSystem(&audio);
     NullRenderer renderer;
     renderer.SetViewport(480, 800);
@@ -38,9 +38,8 @@ void BM_GameFrame(benchmark::State& state) {
     RenderSystem drawing(world, renderer);
     FontLibrary fonts;
     fonts.LoadLanguageFonts();
-    InputQueue& input = InputQueue::Get();
     input.SetScreenSize(480, 800);
-    UiSystem ui(world, &input);
+    UiSystem ui(world);
     ui.AttachTo(drawing);
     ui.SetFonts(&fonts);
     GameContent content(world);
@@ -50,7 +49,7 @@ void BM_GameFrame(benchmark::State& state) {
     int64_t frame = 0;
     auto step = [&] {
       input.BeginFrame();
-      if (frame % 45 == 0) Press(moves[(frame / 45) % 6]);
+      if (frame % 45 == 0) input.Push({InputEventType::KeyDown, moves[(frame / 45) % 6]});
       world.Step(1.0f / 60.0f);
       ++frame;
     };

@@ -33,8 +33,9 @@ void TrackFrames(benchmark::State& state, bool withServices) {
   {
     Modules::ResetToInitial();
     Modules::gameGuide = "NO";
-    Random::Global().Seed(3);
+    Random random(3);
     World world;
+    world.services().Set<Random>(&random);
     std::unique_ptr<PhysicsWorld> physics;
     NullRenderer renderer;
     std::unique_ptr<RenderSystem> drawing;

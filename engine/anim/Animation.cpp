@@ -27,7 +27,7 @@ void Animation::SetLibrary(const ClipLibrary* library) {
 void Animation::Bind() {
   bound_ = true;
   states_.clear();
-  const ClipLibrary* lib = library_ ? library_ : ClipLibrary::Current();
+  const ClipLibrary* lib = library_ ? library_ : world().Find<ClipLibrary>();
   auto add = [&](const std::string& name, float length, WrapMode wrap, bool fromCode) {
     if (name.empty()) return;
     ClipState* c = FindClip(name);

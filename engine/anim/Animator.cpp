@@ -45,7 +45,7 @@ void Animator::Bind() {
   ctrl_.reset();
   states_.clear();
   params_.clear();
-  const ClipLibrary* lib = library_ ? library_ : ClipLibrary::Current();
+  const ClipLibrary* lib = library_ ? library_ : world().Find<ClipLibrary>();
   const std::string& who = gameObject().name();
   std::string error;
   if (given_) {

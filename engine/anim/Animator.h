@@ -44,7 +44,7 @@ class Animator : public Behaviour<Animator> {
 
   // A controller given by code wins over the content fields.
   void SetController(std::shared_ptr<const AnimatorController> c);
-  // The library clips and named controllers come from; default ClipLibrary::Current().
+  // The library clips and named controllers come from; default the World's.
   void SetLibrary(const ClipLibrary* library);
   const AnimatorController* GetController() const;
   // Resolves controller, clips and bones again and enters the default state.

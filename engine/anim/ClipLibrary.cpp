@@ -9,14 +9,9 @@
 namespace vt {
 
 namespace {
-const ClipLibrary* g_current = nullptr;
-
 // Big enough for any hand-made clip; stops a stray file from eating memory.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 }  // namespace
-
-const ClipLibrary* ClipLibrary::Current() { return g_current; }
-void ClipLibrary::SetCurrent(const ClipLibrary* library) { g_current = library; }
 
 void ClipLibrary::AddClip(AnimClip clip) {
   std::string key = clip.name;

@@ -1,5 +1,6 @@
 // The animation clips and controllers a game has loaded, by name; Animators and Animations find
 // their data here when they bind. Owned by the app (or a test); clips are shared, never copied.
+// A World carries the library its components use when none was given to them.
 #pragma once
 
 #include <map>
@@ -29,10 +30,6 @@ class ClipLibrary {
   // Every *.json file of a folder (not its sub-folders), in name order. Returns how many loaded;
   // each file that failed adds a line to *errors.
   int LoadFolder(const std::string& dir, std::vector<std::string>* errors = nullptr);
-
-  // The library components use when none was given to them.
-  static const ClipLibrary* Current();
-  static void SetCurrent(const ClipLibrary* library);
 
  private:
   std::map<std::string, std::shared_ptr<const AnimClip>, std::less<>> clips_;

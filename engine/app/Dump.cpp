@@ -7,11 +7,6 @@
 
 namespace vt {
 
-Dump& Dump::Get() {
-  static Dump d;
-  return d;
-}
-
 void Dump::Add(std::string key, std::function<nlohmann::json()> produce) {
   for (auto& e : entries_)
     if (e.first == key) {

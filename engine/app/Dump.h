@@ -1,5 +1,6 @@
 // The --dump record: a JSON object of named game state written after the last frame.
-// Modules register what goes in it; "frame" and "time" are always there.
+// Modules register what goes in it; "frame" and "time" are always there. Owned by whoever composes
+// the World, which carries it as a service.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,6 @@ class World;
 
 class Dump {
  public:
-  static Dump& Get();
   // Later registrations of the same key replace earlier ones.
   void Add(std::string key, std::function<nlohmann::json()> produce);
   void Remove(const std::string& key);

@@ -41,19 +41,6 @@ constexpr KeyName kKeys[] = {{"left", Key::Left}, {"right", Key::Right},   {"up"
                              {"d", Key::D},       {"enter", Key::Enter},   {"back", Key::Back}};
 }  // namespace
 
-namespace {
-std::function<void(std::string_view)>& Marker() {
-  static std::function<void(std::string_view)> m;
-  return m;
-}
-}  // namespace
-
-void SetFrameMarker(std::function<void(std::string_view)> marker) { Marker() = std::move(marker); }
-
-void MarkFrame(std::string_view label) {
-  if (Marker()) Marker()(label);
-}
-
 void RegisterFrameLabel(std::string label) {
   for (auto& l : Labels())
     if (l == label) return;

@@ -2,12 +2,12 @@
 // into the InputQueue at the start of its frame, as the window would deliver a real one.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
+#include "engine/scene/FrameMoments.h"
 
 namespace vt {
 
@@ -33,20 +33,17 @@ struct ScriptedAction {
 void RegisterFrameLabel(std::string label);
 const std::vector<std::string>& FrameLabels();
 
-// The game calls MarkFrame("play") at the moment a label happens; the app routes it to its
-// ScriptedInput so "play+N" actions and --frames become due. Without a marker it does nothing.
-void SetFrameMarker(std::function<void(std::string_view)> marker);
-void MarkFrame(std::string_view label);
-
 // "120" or "play+600"; false with a message on anything else.
 bool ParseFrameSpec(std::string_view text, FrameSpec& out, std::string& error);
 bool ParseScript(std::string_view text, std::vector<ScriptedAction>& out, std::string& error);
 
-class ScriptedInput {
+// Set as its World's FrameMoments, it hears the game's moments, so "play+N" actions and --frames
+// become due.
+class ScriptedInput final : public FrameMoments {
  public:
   void Load(std::vector<ScriptedAction> actions);
   // The game says that `label` happened on `frame`; actions counted from it become due.
-  void MarkLabel(std::string_view label, long frame);
+  void MarkLabel(std::string_view label, long frame) override;
   // The frame number of a spec, or -1 while its label has not happened.
   long Resolve(const FrameSpec& spec) const;
   // Pushes the actions due on this frame. Reference coordinates are mapped to the screen.

@@ -5,8 +5,6 @@
 namespace vt {
 
 namespace {
-AudioService* g_current = nullptr;
-
 AudioCommand VoiceCommand(AudioCommand::Type type, VoiceId id) {
   AudioCommand c;
   c.type = type;
@@ -15,16 +13,20 @@ AudioCommand VoiceCommand(AudioCommand::Type type, VoiceId id) {
 }
 }  // namespace
 
-AudioService* AudioService::Current() { return g_current; }
-
 AudioService::AudioService(std::unique_ptr<AudioBackend> backend)
-    : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
-  previous_ = g_current;
-  g_current = this;
+    : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
+
+AudioService::AudioService(World& world, std::unique_ptr<AudioBackend> backend)
+    : AudioService(std::move(backend)) {
+  joined_ = &world;
+  world.services().Set<AudioService>(this);
+  world.AddSystem(this);
 }
 
 AudioService::~AudioService() {
-  if (g_current == this) g_current = previous_;
+  if (!joined_) return;
+  joined_->RemoveSystem(this);
+  if (joined_->Find<AudioService>() == this) joined_->services().Set<AudioService>(nullptr);
 }
 
 void AudioService::Post(const AudioCommand& c) {

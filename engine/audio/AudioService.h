@@ -1,5 +1,6 @@
 // The game's sound service: hands out voices, keeps their timeline (advanced by the frames' real time, so
-// headless runs are exact) and posts every change to its backend. Owned by the app; add it to the World.
+// headless runs are exact) and posts every change to its backend. Owned by the app; the World it
+// serves carries it as a service.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,13 @@ namespace vt {
 class AudioService : public WorldSystem {
  public:
   // Without a backend the service is silent (a NullAudioBackend) but keeps time all the same.
+  // A service for a World that outlives it: the composer adds it to the World and sets it there.
   explicit AudioService(std::unique_ptr<AudioBackend> backend = nullptr);
+  // Joins `world` as its sound service until destroyed; it must go before the World.
+  explicit AudioService(World& world, std::unique_ptr<AudioBackend> backend = nullptr);
   ~AudioService() override;
   AudioService(const AudioService&) = delete;
   AudioService& operator=(const AudioService&) = delete;
-
-  // The most recently created service still alive; AudioSources play through it.
-  static AudioService* Current();
 
   AudioBackend& backend() { return *backend_; }
   const AudioMixer& timeline() const { return timeline_; }
@@ -56,7 +57,7 @@ class AudioService : public WorldSystem {
   AudioMixer timeline_;
   uint64_t dropped_ = 0;
   bool resync_ = false;
-  AudioService* previous_ = nullptr;
+  World* joined_ = nullptr;  // the World this service set itself in
 };
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/scene/World.h"
 
 namespace vt {
 
@@ -36,14 +37,14 @@ const AudioClip* AudioSource::GetClip() {
   }
   auto* known = static_cast<const AudioClip*>(clip.ptr);
   if (known && known->name() == clip.name) return known;
-  const SoundLibrary* lib = SoundLibrary::Current();
+  const SoundLibrary* lib = world().Find<SoundLibrary>();
   known = lib ? lib->Find(clip.name) : nullptr;
   clip.ptr = known;
   return known;
 }
 
 AudioService* AudioSource::Service() const {
-  AudioService* s = AudioService::Current();
+  AudioService* s = world().Find<AudioService>();
   return s && s == service_ ? s : nullptr;
 }
 
@@ -57,7 +58,7 @@ VoiceParams AudioSource::Params() const {
 }
 
 void AudioSource::Play() {
-  AudioService* s = AudioService::Current();
+  AudioService* s = world().Find<AudioService>();
   if (!s) return;
   if (s != service_) {  // voices of another service mean nothing here
     service_ = s;
@@ -101,7 +102,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
-  AudioService* s = AudioService::Current();
+  AudioService* s = world().Find<AudioService>();
   if (!s || !c) return;
   if (s != service_) {
     service_ = s;

@@ -1,7 +1,7 @@
 // A sound source on an object: plays its clip (looping or not) on the effects or music channel,
-// plus fire-and-forget one-shots. Owned by its GameObject; plays through AudioService::Current().
+// plus fire-and-forget one-shots. Owned by its GameObject; plays through its World's AudioService.
 //
-// Content fields: `clip` names a sound in SoundLibrary::Current(); `channel` is 0 (effects) or
+// Content fields: `clip` names a sound in the World's SoundLibrary; `channel` is 0 (effects) or
 // 1 (music), anything else counts as effects. Changes to volume, pitch and loop reach a playing
 // voice in the same frame's LateUpdate. Deactivating or destroying the object stops it; with
 // playOnAwake the clip starts again each time the object is enabled.

@@ -6,17 +6,12 @@
 namespace vt {
 
 namespace {
-const SoundLibrary* g_current = nullptr;
-
 bool IsWav(const std::filesystem::path& p) {
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return ext == ".wav";
 }
 }  // namespace
-
-const SoundLibrary* SoundLibrary::Current() { return g_current; }
-void SoundLibrary::SetCurrent(const SoundLibrary* library) { g_current = library; }
 
 bool SoundLibrary::Add(AudioClip clip, std::string* error) {
   if (clip.name().empty() || clip.empty()) {

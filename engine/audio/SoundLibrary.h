@@ -1,5 +1,6 @@
 // Every sound clip the game has loaded, by name (a WAV file's name without ".wav"). Owned by the
 // app (or a test); it must outlive the AudioService and the World, since voices point at its clips.
+// The World carries it as the library its AudioSources resolve clip names in.
 #pragma once
 
 #include <map>
@@ -25,10 +26,6 @@ class SoundLibrary {
   // Every *.wav under dir, sub-folders included, in path order. Returns how many loaded; each
   // file that failed adds a line to *errors.
   int LoadFolder(const std::string& dir, std::vector<std::string>* errors = nullptr);
-
-  // The library AudioSources resolve clip names in.
-  static const SoundLibrary* Current();
-  static void SetCurrent(const SoundLibrary* library);
 
   // Where the generated sounds are: <exeDir>/../content/sounds, then <exeDir>/content/sounds,
   // then the build tree this library was built in. Empty when none exists.

@@ -2,11 +2,6 @@
 
 namespace vt {
 
-InputQueue& InputQueue::Get() {
-  static InputQueue q;
-  return q;
-}
-
 void InputQueue::BeginFrame() {
   events_.clear();
   down_.fill(false);

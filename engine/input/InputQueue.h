@@ -1,5 +1,6 @@
 // The frame's input events and the held state of keys and pointers, filled before each frame
-// by the app (window events, scripted input) and read by the game during the frame.
+// by the app (window events, scripted input) and read by the game during the frame. Owned by whoever
+// composes the World, which carries it as a service.
 #pragma once
 
 #include <array>
@@ -13,7 +14,6 @@ namespace vt {
 class InputQueue {
  public:
   InputQueue() { events_.reserve(64); }
-  static InputQueue& Get();
 
   // Screen size in pixels; pointer positions are in this frame.
   void SetScreenSize(int w, int h) {

@@ -14,7 +14,7 @@ void Collider::Leave() {
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->impl_->AddCollider(*this);
+  if (PhysicsWorld* p = world().Find<PhysicsWorld>()) p->impl_->AddCollider(*this);
 }
 
 void Collider::OnDisable() { Leave(); }

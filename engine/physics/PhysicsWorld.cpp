@@ -10,11 +10,6 @@
 namespace vt {
 
 namespace {
-std::vector<std::pair<const World*, PhysicsWorld*>>& Worlds() {
-  static std::vector<std::pair<const World*, PhysicsWorld*>> worlds;
-  return worlds;
-}
-
 void Scan(PhysicsWorldImpl& impl, GameObject& g) {
   if (!g.activeInHierarchy()) return;
   for (const auto& c : g.components()) {
@@ -35,23 +30,17 @@ std::unique_ptr<PhysicsWorldImpl> MakeImpl(PhysicsWorld& self, World& world) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(MakeImpl(*this, world)) {
-  Worlds().emplace_back(&world, this);
+  world.services().Set<PhysicsWorld>(this);
   world.AddSystem(this);
   // Components enabled before the physics existed join now.
   for (GameObject* root : world.roots()) Scan(*impl_, *root);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  impl_->world.RemoveSystem(this);
-  auto& w = Worlds();
-  w.erase(std::remove_if(w.begin(), w.end(), [this](const auto& e) { return e.second == this; }), w.end());
+  World& world = impl_->world;
+  world.RemoveSystem(this);
+  if (world.Find<PhysicsWorld>() == this) world.services().Set<PhysicsWorld>(nullptr);
   impl_->ForgetAll();
-}
-
-PhysicsWorld* PhysicsWorld::Of(const World& world) {
-  for (auto& [w, p] : Worlds())
-    if (w == &world) return p;
-  return nullptr;
 }
 
 World& PhysicsWorld::world() const { return impl_->world; }

@@ -39,8 +39,6 @@ class PhysicsWorld : public WorldSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // The physics of a world, or null.
-  static PhysicsWorld* Of(const World& world);
   World& world() const;
 
   Vec3 gravity() const;

@@ -30,7 +30,7 @@ void Rigidbody::Leave() {
 }
 
 void Rigidbody::OnEnable() {
-  if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->impl_->AddRigidbody(*this);
+  if (PhysicsWorld* p = world().Find<PhysicsWorld>()) p->impl_->AddRigidbody(*this);
 }
 
 void Rigidbody::OnDisable() { Leave(); }

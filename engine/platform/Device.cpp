@@ -101,11 +101,6 @@ bool AsciiDigits(std::string_view s) {
 
 }  // namespace
 
-Device& Device::Get() {
-  static Device device;
-  return device;
-}
-
 bool Device::Open(const fs::path& dataDir, std::optional<uint64_t> seed) {
   fs::path file = dataDir / kIdFile;
   bool existed = false;

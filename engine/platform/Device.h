@@ -1,5 +1,6 @@
 // The device services the game asks for: a per-installation id, the system language, the
-// local date and time (pinnable for headless runs) and the quit request. Device::Get() is the app's one.
+// local date and time (pinnable for headless runs) and the quit request. Owned by the app; its World
+// carries it as a service.
 #pragma once
 
 #include <atomic>
@@ -20,8 +21,6 @@ class Device {
     std::string region;    // upper-case region, "EG"; empty when the locale names none
     bool operator==(const Locale&) const = default;
   };
-
-  static Device& Get();
 
   // Reads <dataDir>/device-id, or makes a fresh 128-bit id and stores it there. With a seed
   // the fresh id is drawn from it instead of the system's entropy, so a headless run on an

@@ -44,11 +44,6 @@ fs::path WithSuffix(const fs::path& p, const char* suffix) {
 
 }  // namespace
 
-Preferences& Preferences::Get() {
-  static Preferences prefs;
-  return prefs;
-}
-
 Preferences::~Preferences() { Close(); }
 
 void Preferences::Close() {

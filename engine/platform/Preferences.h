@@ -1,5 +1,6 @@
 // The game's key-value preferences: text and integer values under keys, on SQLite. Everything
-// is loaded at Open and read from memory; writes are staged until Flush. The app owns Get()'s store.
+// is loaded at Open and read from memory; writes are staged until Flush. Owned by the app; its World
+// carries it as a service.
 #pragma once
 
 #include <filesystem>
@@ -23,8 +24,6 @@ class Preferences {
   ~Preferences();
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
-
-  static Preferences& Get();
 
   // Opens or creates the store at file (its directories too) and loads every value. A
   // damaged file (not SQLite, failing its check, or another schema) is moved aside to

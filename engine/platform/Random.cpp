@@ -11,11 +11,6 @@ constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr uint64_t kStream = 0xda3e39cb94b95bdbULL;
 }  // namespace
 
-Random& Random::Global() {
-  static Random global;
-  return global;
-}
-
 void Random::Seed(uint64_t seed) {
   inc_ = (kStream << 1u) | 1u;
   state_ = 0;

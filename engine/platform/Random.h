@@ -1,5 +1,6 @@
 // The game's seedable random generator: our own permuted congruential generator, so a seed
-// gives the same sequence with every compiler and standard library. Global() is the game's one.
+// gives the same sequence with every compiler and standard library. Owned by whoever composes a World,
+// which carries it as a service: each World draws from its own.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,6 @@ class Random {
  public:
   Random() { Seed(0); }
   explicit Random(uint64_t seed) { Seed(seed); }
-
-  // The generator the whole game draws from; the app seeds it from --seed.
-  static Random& Global();
 
   void Seed(uint64_t seed);
 

@@ -20,7 +20,7 @@ Vec3 BlobShadow::DiscPosition() const {
 }
 
 void BlobShadow::OnEnable() {
-  if (RenderSystem* s = RenderSystem::Of(world())) s->Add(*this);
+  if (RenderSystem* s = world().Find<RenderSystem>()) s->Add(*this);
 }
 
 void BlobShadow::OnDisable() {

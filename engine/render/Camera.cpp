@@ -8,7 +8,7 @@ namespace vt {
 VT_REGISTER_COMPONENT(Camera)
 
 Camera* Camera::Main(const World& world) {
-  RenderSystem* s = RenderSystem::Of(world);
+  RenderSystem* s = world.Find<RenderSystem>();
   return s ? s->mainCamera() : nullptr;
 }
 
@@ -26,7 +26,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 void Camera::OnEnable() {
-  if (RenderSystem* s = RenderSystem::Of(world())) s->Add(*this);
+  if (RenderSystem* s = world().Find<RenderSystem>()) s->Add(*this);
 }
 
 void Camera::OnDisable() {

@@ -7,7 +7,7 @@ namespace vt {
 VT_REGISTER_COMPONENT(MeshRenderer)
 
 void MeshRenderer::OnEnable() {
-  if (RenderSystem* s = RenderSystem::Of(world())) s->Add(*this);
+  if (RenderSystem* s = world().Find<RenderSystem>()) s->Add(*this);
 }
 
 void MeshRenderer::OnDisable() {

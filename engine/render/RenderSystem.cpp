@@ -15,11 +15,6 @@ namespace vt {
 
 namespace {
 
-std::vector<RenderSystem*>& Systems() {
-  static std::vector<RenderSystem*> s;
-  return s;
-}
-
 // Unordered lists: the last element fills the hole.
 template <class T>
 void AddTo(std::vector<T*>& list, T& c, RenderLink& link, RenderSystem* sys) {
@@ -102,7 +97,7 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), re
   transparent_.reserve(512);
   blobMatrices_.reserve(64);
   instances_.reserve(4096);
-  Systems().push_back(this);
+  world_.services().Set<RenderSystem>(this);
   world_.AddSystem(this);
   CollectExisting();
 }
@@ -118,14 +113,7 @@ RenderSystem::~RenderSystem() {
   for (BlobShadow* b : blobs_) unlink(b->link_);
   for (WorldBend* b : bends_) unlink(b->link_);
   world_.RemoveSystem(this);
-  auto& s = Systems();
-  s.erase(std::remove(s.begin(), s.end(), this), s.end());
-}
-
-RenderSystem* RenderSystem::Of(const World& world) {
-  for (RenderSystem* s : Systems())
-    if (&s->world_ == &world) return s;
-  return nullptr;
+  if (world_.Find<RenderSystem>() == this) world_.services().Set<RenderSystem>(nullptr);
 }
 
 void RenderSystem::CollectExisting() {

@@ -25,9 +25,6 @@ class RenderSystem : public WorldSystem {
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
-  // The RenderSystem drawing this world; nullptr when there is none.
-  static RenderSystem* Of(const World& world);
-
   World& world() const { return world_; }
   Renderer& renderer() const { return renderer_; }
   RenderSettings& settings() { return settings_; }

@@ -7,7 +7,7 @@ namespace vt {
 VT_REGISTER_COMPONENT(WorldBend)
 
 void WorldBend::OnEnable() {
-  if (RenderSystem* s = RenderSystem::Of(world())) s->Add(*this);
+  if (RenderSystem* s = world().Find<RenderSystem>()) s->Add(*this);
 }
 
 void WorldBend::OnDisable() {

@@ -5,15 +5,7 @@
 
 namespace vt {
 
-namespace {
-World* g_current = nullptr;
-}
-
-World* World::Current() { return g_current; }
-
 World::World() : scheduler_(clock_) {
-  previous_ = g_current;
-  g_current = this;
   objects_.reserve(1024);
   active_.reserve(2048);
   activating_.reserve(256);
@@ -25,7 +17,6 @@ World::~World() {
   for (auto& o : objects_)
     if (!o->parent_ && !o->destroyPending_) Destroy(o.get());
   FreeDestroyed();
-  if (g_current == this) g_current = previous_;
 }
 
 GameObject* World::NewObject(std::string name, GameObject* parent, bool isTemplate) {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Services.h"
 #include "engine/time/Clock.h"
-#include "engine/time/Scheduler.h"
 
 namespace vt {
 
@@ -38,9 +38,6 @@ class World {
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
-
-  // The most recently created World still alive; game code that has no object at hand uses it.
-  static World* Current();
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
@@ -109,7 +106,6 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   std::vector<WorldSystem*> systems_;
-  World* previous_ = nullptr;
   uint64_t hierarchyVersion_ = 1;
 };
 

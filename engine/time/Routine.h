@@ -9,10 +9,11 @@
 #include <functional>
 #include <utility>
 
+#include "engine/time/Clock.h"
+
 namespace vt {
 
-class Component;
-class Scheduler;
+class RoutineHost;
 using RoutineId = uint64_t;
 
 struct RoutineWait {
@@ -28,8 +29,8 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    Scheduler* scheduler = nullptr;
-    Component* owner = nullptr;
+    // What resumes this routine: its waits read the clocks through it.
+    RoutineHost* scheduler = nullptr;
     RoutineId id = 0;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -62,6 +63,19 @@ class Routine {
 
  private:
   Handle h_;
+};
+
+// What routines run under: the clocks their waits read, and the starter of the routines they await.
+// The scene's Scheduler is one; the routine machinery knows nothing more of it.
+class RoutineHost {
+ public:
+  virtual const Clock& clock() const = 0;
+  // Starts `child` for whoever runs `parent`; it runs until its first wait.
+  virtual RoutineId StartChild(Routine::Handle parent, Routine child) = 0;
+  virtual bool IsRunning(RoutineId id) const = 0;
+
+ protected:
+  ~RoutineHost() = default;
 };
 
 struct Routine::ChildAwaiter {

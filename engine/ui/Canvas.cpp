@@ -20,7 +20,7 @@ void Canvas::PlayButtonSound() {
 }
 
 void Canvas::OnEnable() {
-  if (UiSystem* s = UiSystem::Of(world())) s->Add(*this);
+  if (UiSystem* s = world().Find<UiSystem>()) s->Add(*this);
 }
 
 void Canvas::OnDisable() {

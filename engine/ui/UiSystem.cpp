@@ -17,11 +17,6 @@ namespace vt {
 
 namespace {
 
-std::vector<UiSystem*>& Systems() {
-  static std::vector<UiSystem*> s;
-  return s;
-}
-
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool Inside(const Rect& r, Vec2 p) {
@@ -55,13 +50,13 @@ float ZDegrees(const Quat& q) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world, InputQueue* input) : world_(world), input_(input) {
+UiSystem::UiSystem(World& world) : world_(world), input_(world.Find<InputQueue>()) {
   nodes_.reserve(512);
   elements_.reserve(1024);
   clips_.reserve(32);
   canvases_.reserve(8);
   labels_.reserve(32);
-  Systems().push_back(this);
+  world_.services().Set<UiSystem>(this);
   world_.AddSystem(this);
   for (GameObject* root : world_.roots()) CollectExisting(*root);
 }
@@ -71,14 +66,7 @@ UiSystem::~UiSystem() {
   world_.RemoveSystem(this);
   for (Canvas* c : canvases_) c->system_ = nullptr;
   for (WorldLabel* l : labels_) l->system_ = nullptr;
-  auto& s = Systems();
-  s.erase(std::remove(s.begin(), s.end(), this), s.end());
-}
-
-UiSystem* UiSystem::Of(const World& world) {
-  for (UiSystem* s : Systems())
-    if (&s->world_ == &world) return s;
-  return nullptr;
+  if (world_.Find<UiSystem>() == this) world_.services().Set<UiSystem>(nullptr);
 }
 
 void UiSystem::CollectExisting(GameObject& o) {
@@ -114,13 +102,13 @@ void UiSystem::AttachTo(RenderSystem& rs) {
 }
 
 void UiSystem::Detach() {
-  if (renderSystem_ && RenderSystem::Of(world_) == renderSystem_) renderSystem_->RemoveOverlay(this);
+  if (renderSystem_ && world_.Find<RenderSystem>() == renderSystem_) renderSystem_->RemoveOverlay(this);
   renderSystem_ = nullptr;
 }
 
 bool UiSystem::CheckAttachment() {
   // A RenderSystem that went first takes its renderer with it: stop using both.
-  if (!renderSystem_ || RenderSystem::Of(world_) == renderSystem_) return true;
+  if (!renderSystem_ || world_.Find<RenderSystem>() == renderSystem_) return true;
   renderSystem_ = nullptr;
   SetRenderer(nullptr);
   return false;

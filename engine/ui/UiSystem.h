@@ -32,14 +32,13 @@ class UiSystem : public WorldSystem, public Overlay {
  public:
   static constexpr int kMaxPointers = 8;
 
-  // Without an input queue the UI draws but takes no pointer.
-  explicit UiSystem(World& world, InputQueue* input = nullptr);
+  // Takes its pointer from the World's InputQueue, which the composer sets first; without one the
+  // UI draws but takes no pointer.
+  explicit UiSystem(World& world);
   ~UiSystem() override;
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  // The UiSystem of this world; nullptr when there is none.
-  static UiSystem* Of(const World& world);
   World& world() const { return world_; }
 
   // Window size in pixels, the frame pointer events are in. Until it is set, the input queue's.

@@ -25,7 +25,7 @@ WorldLabel::WorldLabel(const WorldLabel& o)
       language(o.language) {}
 
 void WorldLabel::OnEnable() {
-  if (UiSystem* s = UiSystem::Of(world())) s->Add(*this);
+  if (UiSystem* s = world().Find<UiSystem>()) s->Add(*this);
 }
 
 void WorldLabel::OnDisable() {
@@ -39,7 +39,7 @@ void WorldLabel::Draw(UiDrawList& list, UiSystem& ui, const Mat4& vp, Vec3 camPo
   if (text.empty() || !(canvasScale > 0)) return;
   Vec3 p = transform().position() + offset;
   // Drawn where the bent world shows the point, not where it is unbent.
-  if (RenderSystem* rs = RenderSystem::Of(world())) p = rs->BendPoint(p);
+  if (RenderSystem* rs = world().Find<RenderSystem>()) p = rs->BendPoint(p);
   const float* m = vp.m;
   float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
   if (!(w > 1e-4f)) return;

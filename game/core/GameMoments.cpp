@@ -1,13 +1,13 @@
 #include "game/core/GameMoments.h"
 
-#include <string>
-
-#include "engine/app/ScriptedInput.h"
+#include "engine/scene/FrameMoments.h"
+#include "engine/scene/World.h"
 
 namespace vt {
 
-void GameMoments::RegisterLabels() { RegisterFrameLabel(std::string(kPlay)); }
-
-void GameMoments::Mark(std::string_view label) { MarkFrame(label); }
+void GameMoments::Mark(World& world, std::string_view label) {
+  if (FrameMoments* moments = world.Find<FrameMoments>())
+    moments->MarkLabel(label, long(world.clock().frameCount));
+}
 
 }  // namespace vt

@@ -60,10 +60,9 @@ int32_t Modules::IntParseFast(std::string_view value) {
   return int32_t(result);
 }
 
-int32_t Modules::SecondsToTimePerFrame(int32_t seconds) {
+int32_t Modules::SecondsToTimePerFrame(int32_t seconds, float fixedStep) {
   if (seconds <= 0) return 0;
-  World* w = World::Current();
-  double step = w ? double(w->clock().fixedDeltaTime) : 0.02;
+  double step = fixedStep;
   if (!(step > 0)) step = 0.02;
   // 0.02f is not exactly 1/50: without the tolerance 1 s would come out as 51 steps.
   double q = double(seconds) / step;

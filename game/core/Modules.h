@@ -447,8 +447,9 @@ class Modules {
   // Decimal parse of stored numbers and server fields: result * 10 + (unit - '0') for every UTF-16
   // code unit, wrapping in 32 bits, with no checks at all (callers pass digit strings).
   static int32_t IntParseFast(std::string_view value);
-  // Fixed physics steps in a duration: ceil(seconds / step). 0 for durations of 0 or less.
-  static int32_t SecondsToTimePerFrame(int32_t seconds);
+  // Fixed physics steps of the World's clock in a duration: ceil(seconds / step). 0 for durations
+  // of 0 or less; a step that is not positive counts as 0.02 s.
+  static int32_t SecondsToTimePerFrame(int32_t seconds, float fixedStep);
   // Duration range (min, max) in seconds of a power-up at its upgrade level.
   static Vec2 GetTimeItemUse(TypeItems codeItem);
   // Raises speedGame to the floor for the number of boosters used; never lowers it.

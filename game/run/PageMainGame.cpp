@@ -15,6 +15,7 @@ constexpr std::string_view kLeft = "left", kRight = "right", kUp = "up", kDown =
 }
 
 void PageMainGame::Awake() {
+  input_ = world().Find<InputQueue>();
   Modules::pageMainGame = this;
   Modules::UpdateValueSensitivity();
 }
@@ -55,15 +56,16 @@ void PageMainGame::InputButtonUp() {
 
 void PageMainGame::InputButtonStay(Vec2 pointer) {
   if (!firstSwipe) return;
-  const InputQueue& in = InputQueue::Get();
   Vec2 ref = Modules::KTCScenes;
+  // Without an input queue the screen is the reference one.
+  float screenW = input_ ? float(input_->screenWidth()) : ref.x;
+  float screenH = input_ ? float(input_->screenHeight()) : ref.y;
   float offX = pointer.x - startPos.x, offY = pointer.y - startPos.y;
   float dx = std::fabs(offX), dy = std::fabs(offY);
   std::string_view dir;
   if (dx > dy) {
-    if (dx > minSwipeDistX * float(in.screenWidth()) / ref.x)
-      dir = offX > 0 ? kRight : (offX < 0 ? kLeft : "");
-  } else if (dy > minSwipeDistY * float(in.screenHeight()) / ref.y) {
+    if (dx > minSwipeDistX * screenW / ref.x) dir = offX > 0 ? kRight : (offX < 0 ? kLeft : "");
+  } else if (dy > minSwipeDistY * screenH / ref.y) {
     dir = offY > 0 ? kUp : (offY < 0 ? kDown : "");
   }
   if (!dir.empty()) Swipe(dir);
@@ -86,8 +88,7 @@ void PageMainGame::Swipe(std::string_view dir) {
   pressDown = 0;  // a swipe cancels a pending double tap
 }
 
-void PageMainGame::ReadPointer() {
-  const InputQueue& in = InputQueue::Get();
+void PageMainGame::ReadPointer(const InputQueue& in) {
   float h = float(in.screenHeight());
   auto toPage = [h](float x, float y) { return Vec2{x, h - y}; };  // window y grows down
   bool stayed = false;
@@ -114,8 +115,7 @@ void PageMainGame::ReadPointer() {
   if (!stayed && in.pointerHeld()) InputButtonStay(toPage(in.pointerX(), in.pointerY()));
 }
 
-void PageMainGame::ReadKeys() {
-  const InputQueue& in = InputQueue::Get();
+void PageMainGame::ReadKeys(const InputQueue& in) {
   HeroController* hero = Runner();
   // Only the first match acts. Escape belongs to the pause and settings pages, which read it
   // themselves; it still takes the frame's key so a move never rides along with it.
@@ -140,8 +140,9 @@ void PageMainGame::Update() {
     oldSwipe = {};
     return;
   }
-  ReadPointer();
-  ReadKeys();
+  if (!input_) return;
+  ReadPointer(*input_);
+  ReadKeys(*input_);
 }
 
 VT_REGISTER_COMPONENT(PageMainGame)

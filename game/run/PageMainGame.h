@@ -9,6 +9,7 @@
 namespace vt {
 
 class HeroController;
+class InputQueue;
 
 class PageMainGame : public Behaviour<PageMainGame> {
   VT_COMPONENT(PageMainGame)
@@ -48,9 +49,10 @@ class PageMainGame : public Behaviour<PageMainGame> {
 
  private:
   void Swipe(std::string_view dir);
-  void ReadPointer();
-  void ReadKeys();
+  void ReadPointer(const InputQueue& in);
+  void ReadKeys(const InputQueue& in);
 
+  const InputQueue* input_ = nullptr;  // the World's, kept from Awake; without one the page reads nothing
   GameObject* runnerObject_ = nullptr;
   int runnerId_ = 0;
   HeroController* runner_ = nullptr;

@@ -6,20 +6,15 @@
 
 namespace vt {
 
-namespace {
-CameraController* gCurrent = nullptr;
-}
-
-CameraController* CameraController::Current() { return gCurrent; }
-
 void CameraController::Awake() { originTimeFollow = timeFollow; }
 
+// The first enabled follow camera is the World's, until it is disabled.
 void CameraController::OnEnable() {
-  if (!gCurrent) gCurrent = this;
+  if (!world().Find<CameraController>()) world().services().Set<CameraController>(this);
 }
 
 void CameraController::OnDisable() {
-  if (gCurrent == this) gCurrent = nullptr;
+  if (world().Find<CameraController>() == this) world().services().Set<CameraController>(nullptr);
 }
 
 void CameraController::StartFollow(GameObject* target) {

@@ -39,9 +39,6 @@ class CameraController : public Behaviour<CameraController> {
         .method("ResetDeltaPoint", &CameraController::ResetDeltaPoint);
   }
 
-  // The enabled follow camera, or null.
-  static CameraController* Current();
-
   // Starts following at once from the run pose (the game starts straight in play for now).
   void StartFollow(GameObject* target);
   // Puts the camera at the follow pose at once, without easing.

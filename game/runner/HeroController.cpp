@@ -260,12 +260,12 @@ bool HeroController::HoverbikeOrBoat() const { return OnHoverbike() || Modules::
 const std::string& HeroController::Pick(const std::vector<std::string>& list) const {
   if (list.empty()) return kEmpty;
   if (list.size() == 1) return list[0];
-  return list[size_t(Random::Global().RangeExclusive(0, int(list.size())))];
+  return list[size_t(world().Get<Random>().RangeExclusive(0, int(list.size())))];
 }
 
-CameraController* HeroController::Camera() const { return CameraController::Current(); }
+CameraController* HeroController::Camera() const { return world().Find<CameraController>(); }
 
-PhysicsWorld* HeroController::Physics() const { return PhysicsWorld::Of(world()); }
+PhysicsWorld* HeroController::Physics() const { return physics_ ? physics_ : world().Find<PhysicsWorld>(); }
 
 bool HeroController::CastDown(Vec3 origin, RaycastHit& hit, float maxDistance) const {
   PhysicsWorld* physics = Physics();
@@ -305,6 +305,7 @@ void HeroController::Start() {
     originPointY = myCollider->transform().localPosition().y;
   }
   myRigid_ = GetComponent<Rigidbody>();
+  physics_ = world().Find<PhysicsWorld>();
   // The probes must not see the runner's own body; its layer is left out when it has one of its own.
   int bodyLayer = myCollider ? myCollider->layer() : gameObject().layer();
   probeMask_ = bodyLayer > 0 ? ~(1u << bodyLayer) : ~0u;

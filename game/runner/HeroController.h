@@ -218,6 +218,7 @@ class HeroController : public Behaviour<HeroController> {
   void SetCollider(float scaleY, float pointY);
 
   Rigidbody* myRigid_ = nullptr;
+  PhysicsWorld* physics_ = nullptr;  // the World's, kept from Start; set-up before Start looks it up
   unsigned probeMask_ = ~0u;
 };
 

@@ -28,7 +28,7 @@ void ShadowFixed::LateUpdate() {
     SetActiveShadow(false);
     return;
   }
-  PhysicsWorld* physics = PhysicsWorld::Of(world());
+  PhysicsWorld* physics = world().Find<PhysicsWorld>();
   GameObject* origin = pointRaycast ? pointRaycast : &gameObject();
   RaycastHit hit;
   if (!physics || !physics->Raycast(origin->transform().position(), Vec3{0, -1, 0}, hit, maxDistance,

@@ -17,7 +17,7 @@ void TestGround::LateUpdate() {
   float step = numEditSpeed * Modules::speedGameNow * Modules::speedAddMoreUse * world().clock().deltaTime;
   distance_ += step;
   float loop = pieceLength * float(pieces.size());
-  PhysicsWorld* physics = PhysicsWorld::Of(world());
+  PhysicsWorld* physics = world().Find<PhysicsWorld>();
   for (GameObject* piece : pieces) {
     if (!piece) continue;
     Transform& t = piece->transform();

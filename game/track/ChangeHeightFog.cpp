@@ -11,7 +11,7 @@ namespace vt {
 void ChangeHeightFog::Apply(float start, float end) {
   fogStart_ = start;
   fogEnd_ = end;
-  if (RenderSystem* rs = RenderSystem::Of(world())) {
+  if (RenderSystem* rs = world().Find<RenderSystem>()) {
     rs->settings().fog.start = start;
     rs->settings().fog.end = end;
   }

@@ -3,11 +3,13 @@
 #include "engine/platform/Random.h"
 #include "engine/render/WorldBend.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/core/Modules.h"
 
 namespace vt {
 
 void CurvedController::Start() {
+  random_ = &world().Get<Random>();
   if (!worldBend) worldBend = GetComponent<WorldBend>();
   // With bending switched off the bend stays as the scene set it.
   if (Modules::curvedWorld == 0) gameObject().SetActive(false);
@@ -16,7 +18,7 @@ void CurvedController::Start() {
 void CurvedController::Advance(float& value, float minValue, float maxValue, Vec2 speed, bool& running,
                                float& increment) {
   if (!running) {
-    increment = Random::Global().Range(speed.x, speed.y) * Modules::speedGame;
+    increment = random_->Range(speed.x, speed.y) * Modules::speedGame;
     running = true;
     return;
   }

@@ -6,6 +6,7 @@
 
 namespace vt {
 
+class Random;
 class WorldBend;
 
 class CurvedController : public Behaviour<CurvedController> {
@@ -40,8 +41,9 @@ class CurvedController : public Behaviour<CurvedController> {
 
  private:
   // One channel's step; value is the bend value it drives.
-  static void Advance(float& value, float minValue, float maxValue, Vec2 speed, bool& running,
-                      float& increment);
+  void Advance(float& value, float minValue, float maxValue, Vec2 speed, bool& running, float& increment);
+
+  Random* random_ = nullptr;  // the World's, kept from Start
 };
 
 }  // namespace vt

@@ -75,9 +75,9 @@ bool TerrainController::IsOnShow(const TerrainInformation* t) const {
   return std::find(listShowTerrain.begin(), listShowTerrain.end(), t) != listShowTerrain.end();
 }
 
-int TerrainController::DrawFrom(const std::vector<int>& set) {
+int TerrainController::DrawFrom(const std::vector<int>& set) const {
   if (set.empty()) return -1;
-  return set[size_t(Random::Global().Range(0, int(set.size()) - 1))];
+  return set[size_t(world().Get<Random>().Range(0, int(set.size()) - 1))];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -105,8 +105,9 @@ int TerrainController::ChooseVariant(const std::vector<TerrainInformation*>& sce
       listCodeTerrain.erase(0, sep + 1);
     }
   } else {
-    int r = Random::Global().Range(0, 99);
-    if (ran && r < base->percentRan && !ran->empty()) want = Random::Global().Range(0, int(ran->size()) - 1);
+    int r = world().Get<Random>().Range(0, 99);
+    if (ran && r < base->percentRan && !ran->empty())
+      want = world().Get<Random>().Range(0, int(ran->size()) - 1);
   }
   if (want < 0) return run;
 
@@ -242,14 +243,14 @@ void TerrainController::GetListCodeTerrainNow() {
 // Scenes
 
 void TerrainController::SetSkyBox(const RenderSettings::Sky& sky) {
-  if (RenderSystem* rs = RenderSystem::Of(world())) rs->settings().sky = sky;
+  if (RenderSystem* rs = world().Find<RenderSystem>()) rs->settings().sky = sky;
 }
 
 void TerrainController::ApplyLook(int sceneIndex, bool resetColorTemple) {
   if (sceneIndex >= 0 && size_t(sceneIndex) < sceneLooks.size()) {
     const TrackSceneLook& look = sceneLooks[size_t(sceneIndex)];
     SetSkyBox(look.sky);
-    if (RenderSystem* rs = RenderSystem::Of(world())) {
+    if (RenderSystem* rs = world().Find<RenderSystem>()) {
       rs->settings().fog.color = look.fogColor;
       rs->settings().ambient = look.ambient;
     }

@@ -145,7 +145,7 @@ class TerrainController : public Behaviour<TerrainController> {
   void StepRivals();
   void Schedule(const MethodInfo* m, float delay);
   void Cancel(const MethodInfo* m);
-  static int DrawFrom(const std::vector<int>& set);
+  int DrawFrom(const std::vector<int>& set) const;
 
   static inline TerrainController* active_ = nullptr;
   ChangeHeightFog* fog_ = nullptr;

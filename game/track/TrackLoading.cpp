@@ -21,7 +21,7 @@ void TrackLoading::Update() {
   if (onLaid) onLaid();
   if (startPlay) {
     Modules::statusGame = StatusGame::play;
-    GameMoments::Mark(GameMoments::kPlay);
+    GameMoments::Mark(world(), GameMoments::kPlay);
   }
 }
 

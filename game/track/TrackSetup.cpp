@@ -93,12 +93,14 @@ TrackBuild TrackSetup::BuildTrack(World& world, PrefabLibrary& prefabs,
   b.loading = b.poolObject->AddComponent<TrackLoading>();
   b.loading->pool = b.pool;
   b.loading->controller = b.controller;
-  RegisterDump(b);
+  RegisterDump(world, b);
   return b;
 }
 
-void TrackSetup::RegisterDump(const TrackBuild&) {
-  Dump& d = Dump::Get();
+void TrackSetup::RegisterDump(World& world, const TrackBuild&) {
+  Dump* found = world.Find<Dump>();
+  if (!found) return;
+  Dump& d = *found;
   d.Add("scorePlayer", [] { return nlohmann::json(Modules::scorePlayer); });
   d.Add("speedGame", [] { return nlohmann::json(Modules::speedGame); });
   d.Add("speedGameNow", [] { return nlohmann::json(Modules::speedGameNow); });

@@ -36,8 +36,9 @@ class TrackSetup {
   // The pool builds itself over the next physics steps; TrackLoading lays the track when done.
   static TrackBuild BuildTrack(World& world, PrefabLibrary& prefabs, const std::filesystem::path& contentDir,
                                GameObject* mainCamera);
-  // scorePlayer, speedGame, speedGameNow, maxSpeedGame and track {scene, onShow, codesOnShow, built}.
-  static void RegisterDump(const TrackBuild& build);
+  // scorePlayer, speedGame, speedGameNow, maxSpeedGame and track {scene, onShow, codesOnShow, built},
+  // in the World's Dump when it has one.
+  static void RegisterDump(World& world, const TrackBuild& build);
 };
 
 }  // namespace vt

@@ -30,12 +30,7 @@ class AudioSourceTest : public ::testing::Test {
   AudioSourceTest() {
     library.Add(AudioClip::FromFloat("tone", 44100, 1, std::vector<float>(44100, 0.1f)));  // one second
     library.Add(AudioClip::FromFloat("blip", 44100, 1, std::vector<float>(4410, 0.1f)));   // 6.4 frames
-    SoundLibrary::SetCurrent(&library);
-    world.AddSystem(&audio);
-  }
-  ~AudioSourceTest() override {
-    world.RemoveSystem(&audio);
-    SoundLibrary::SetCurrent(nullptr);
+    world.services().Set<SoundLibrary>(&library);
   }
   AudioSource* Source(const char* clip, float pitch = 1, bool loop = false) {
     auto* s = world.CreateObject("speaker")->AddComponent<AudioSource>();
@@ -55,7 +50,7 @@ class AudioSourceTest : public ::testing::Test {
 
   SoundLibrary library;
   World world;
-  AudioService audio;
+  AudioService audio{world};
 };
 
 TEST_F(AudioSourceTest, PitchScalesHowManyFramesAClipPlays) {
@@ -145,7 +140,7 @@ TEST_F(AudioSourceTest, ClipsResolveByNameAndMissingOnesPlayNothing) {
     EXPECT_FALSE(missing->isPlaying());
     EXPECT_EQ(missing->time(), 0.0f);
   }
-  SoundLibrary::SetCurrent(nullptr);
+  world.services().Set<SoundLibrary>(nullptr);
   AudioSource* orphan = Source("blip");
   orphan->Play();
   EXPECT_FALSE(orphan->isPlaying());
@@ -229,12 +224,14 @@ TEST_F(AudioSourceTest, ContentCanNameTheTypeAndItsFields) {
 TEST_F(AudioSourceTest, WithoutAServiceSourcesAreSilentAndSafe) {
   AudioSource* s = Source("tone");
   {
-    AudioService other;  // newest service wins while it lives
+    AudioService other(world);  // takes the World's sound while it lives
     s->Play();
     EXPECT_TRUE(s->isPlaying());
   }
-  EXPECT_FALSE(s->isPlaying());  // its voice belonged to the service that is gone
+  EXPECT_FALSE(s->isPlaying());  // no service now
   s->Stop();
+  world.services().Set<AudioService>(&audio);
+  EXPECT_FALSE(s->isPlaying());  // its voice belonged to the service that is gone
   s->Play();
   EXPECT_TRUE(s->isPlaying());
 }

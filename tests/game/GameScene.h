@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "engine/app/Dump.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputQueue.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/World.h"
 
 namespace vt {
@@ -33,10 +36,14 @@ class GameScene {
   HeroController& hero();
   GameObject& runner();
 
+  // The World's services, declared first so they outlive it.
+  Random random{1};
+  InputQueue input;
+  Dump dump;
+  ScriptedInput script;
   World world;
   std::unique_ptr<PhysicsWorld> physics;
   GameContent content{world};
-  ScriptedInput script;
 
  private:
   std::vector<std::pair<long, InputEvent>> raw_;

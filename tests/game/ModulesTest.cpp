@@ -82,7 +82,7 @@ TEST_F(ModulesTest, EdgeCasesOfTheSharedRoutines) {
 
   // 0.02 s steps: 1 s is 50 of them, not 51 from the float step's rounding.
   for (auto [seconds, steps] : {std::pair{1, 50}, {3, 150}, {0, 0}, {-2, 0}})
-    EXPECT_EQ(Modules::SecondsToTimePerFrame(seconds), steps) << seconds << " s";
+    EXPECT_EQ(Modules::SecondsToTimePerFrame(seconds, 0.02f), steps) << seconds << " s";
 
   // Swipe sensitivity: halves never arise; out-of-range settings are held to 0..100.
   for (auto [sensitivity, offset] : {std::pair{92, -8}, {50, 0}, {100, -10}, {0, 10}, {150, -10}, {-20, 10}})

@@ -19,15 +19,10 @@ class PageMainGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Modules::ResetToInitial();
-    Input().BeginFrame();
-    Input().Push({InputEventType::PointerUp});
-    Input().BeginFrame();
+    world_.services().Set<InputQueue>(&input_);
   }
-  void TearDown() override {
-    Modules::ResetToInitial();
-    Input().SetScreenSize(480, 800);
-  }
-  static InputQueue& Input() { return InputQueue::Get(); }
+  void TearDown() override { Modules::ResetToInitial(); }
+  InputQueue& Input() { return input_; }
 
   // Builds the page at a sensitivity and screen size, as the page wakes.
   SpyPage& Page(int sensitivity = 92, int w = 480, int h = 800) {
@@ -49,6 +44,7 @@ class PageMainGameTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) Frame({});
   }
 
+  InputQueue input_;
   World world_;
   SpyPage* page_ = nullptr;
 };

@@ -77,7 +77,7 @@ TEST(RunnerTest, LeftKeyEndsInLaneMinusOneAndTheDumpSaysSo) {
   EXPECT_LE(framesToLane, 12);
   s.Run(90 - int(s.frame()));
 
-  nlohmann::json d = Dump::Get().Build(s.world);
+  nlohmann::json d = s.dump.Build(s.world);
   EXPECT_EQ(d["statusGame"], int(StatusGame::play));
   EXPECT_EQ(d["runner"]["lane"], -1);
   EXPECT_FLOAT_EQ(d["runner"]["x"].get<float>(), -5);
@@ -100,7 +100,7 @@ TEST(RunnerTest, SameInputSameRun) {
     GameScene s;
     s.Script("20:left,40:up,70:right,95:down,130:d,150:w,200:right");
     s.Run(260);
-    return Dump::Get().Build(s.world).dump();
+    return s.dump.Build(s.world).dump();
   };
   EXPECT_EQ(run(), run());
 }

@@ -655,7 +655,7 @@ TEST_F(PhysicsTest, AddingThePhysicsLatePicksUpExistingColliders) {
   g->transform().setPosition({0, 0, 3});
   PhysicsWorld late(other);
   EXPECT_TRUE(late.Raycast({0, 0, 0}, {0, 0, 1}));
-  EXPECT_EQ(PhysicsWorld::Of(other), &late);
+  EXPECT_EQ(other.Find<PhysicsWorld>(), &late);
 }
 
 TEST_F(PhysicsTest, BadFieldValuesGiveSafeShapes) {

@@ -135,7 +135,7 @@ TEST(RenderSystem, PicksUpComponentsEnabledBeforeItAndOutlivesNone) {
   hidden->SetActive(true);
   world.Destroy(cam);
   world.Step(0.016f);
-  EXPECT_EQ(RenderSystem::Of(world), nullptr);
+  EXPECT_EQ(world.Find<RenderSystem>(), nullptr);
   EXPECT_EQ(Camera::Main(world), nullptr);
 }
 

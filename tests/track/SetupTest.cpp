@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Dump.h"
-#include "engine/app/ScriptedInput.h"
 #include "engine/content/PrefabLibrary.h"
+#include "engine/platform/Random.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/FrameMoments.h"
 #include "engine/scene/World.h"
 #include "game/core/Modules.h"
 #include "game/track/ChangeHeightFog.h"
@@ -17,15 +18,24 @@
 namespace vt::test {
 namespace {
 
+struct Marks final : FrameMoments {
+  std::vector<std::string> labels;
+  void MarkLabel(std::string_view label, long) override { labels.emplace_back(label); }
+};
+
 TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScenesLook) {
   Modules::ResetToInitial();
   Modules::gameGuide = "NO";
+  Random random;
+  Dump record;
+  Marks marks;
   World world;
+  world.services().Set<Random>(&random);
+  world.services().Set<Dump>(&record);
+  world.services().Set<FrameMoments>(&marks);
   NullRenderer renderer;
   RenderSystem drawing(world, renderer);
   PrefabLibrary prefabs(world);
-  std::vector<std::string> marks;
-  SetFrameMarker([&](std::string_view label) { marks.emplace_back(label); });
   GameObject* camera = world.CreateObject("MainCamera");
   TrackBuild track = TrackSetup::BuildTrack(world, prefabs, VT_CONTENT_DIR, camera);
   ASSERT_TRUE(track.ok());
@@ -42,10 +52,9 @@ TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScene
   EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "still loading";
   for (int i = 0; i < 2000 && Modules::statusGame != StatusGame::play; ++i) world.Step(1.0f / 60);
   ASSERT_EQ(Modules::statusGame, StatusGame::play);
-  EXPECT_EQ(marks, (std::vector<std::string>{"play"}));
+  EXPECT_EQ(marks.labels, (std::vector<std::string>{"play"}));
   EXPECT_EQ(laid, 1);
   world.Step(1.0f / 60);
-  SetFrameMarker(nullptr);
 
   TerrainController& c = *track.controller;
   EXPECT_EQ(c.listIndexScenesNormal, (std::vector<int>{0, 1, 2}));
@@ -84,7 +93,7 @@ TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScene
   EXPECT_FLOAT_EQ(drawing.settings().fog.start, fog->fogStart());
   c.SetNewScene(-1);
 
-  nlohmann::json dump = Dump::Get().Build(world);
+  nlohmann::json dump = record.Build(world);
   for (const char* key : {"scorePlayer", "speedGame", "speedGameNow", "maxSpeedGame"})
     EXPECT_TRUE(dump.contains(key) && dump[key].is_number()) << key;
   ASSERT_TRUE(dump.contains("track"));

@@ -30,8 +30,9 @@ std::string Lines(const std::vector<ContentError>& errors) {
 TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
   Modules::ResetToInitial();
   Modules::gameGuide = "NO";
-  Random::Global().Seed(5);
+  Random random(5);
   World world;
+  world.services().Set<Random>(&random);
   PrefabLibrary prefabs(world);
   TrackBuild track = TrackSetup::BuildTrack(world, prefabs, VT_CONTENT_DIR, nullptr);
   ASSERT_TRUE(track.ok());

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/platform/Random.h"
 #include "game/core/Modules.h"
 
 namespace vt::test {
@@ -10,7 +9,7 @@ namespace vt::test {
 TrackFixture::TrackFixture() {
   Modules::ResetToInitial();
   Modules::gameGuide = "NO";
-  Random::Global().Seed(7);
+  world.services().Set<Random>(&random);
 }
 
 TrackFixture::~TrackFixture() { Modules::ResetToInitial(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Random.h"
 #include "engine/scene/World.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
@@ -44,6 +45,7 @@ class TrackFixture {
   // Every neighbour pair touches exactly (no gap, no overlap) in the chain's direction.
   ::testing::AssertionResult BackToBack() const;
 
+  Random random{7};  // the World's generator; declared first so it outlives the World
   World world;
   GameObject* poolObject = nullptr;
   CreatePoolTerrains* pool = nullptr;

@@ -35,7 +35,7 @@ TEST(TrackVariants, TheSameSeedLaysTheSameTrack) {
   for (int i = 0; i < 3; ++i) {
     TrackFixture f;
     AddScene(f, 50);
-    Random::Global().Seed(i < 2 ? 11 : 12);
+    f.random.Seed(i < 2 ? 11 : 12);
     runs[i] = LaidInFirstSlot(f, 40);
   }
   EXPECT_EQ(runs[0], runs[1]);

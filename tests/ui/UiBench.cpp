@@ -33,15 +33,16 @@ FontLibrary& Fonts() {
 }
 
 struct Page {
+  InputQueue input;  // the World's; declared first so it outlives it
   World world;
-  InputQueue input;
   NullRenderer null;
   std::unique_ptr<UiSystem> ui;
   UiText* score = nullptr;
 
   explicit Page(int rows) {
     null.Init();
-    ui = std::make_unique<UiSystem>(world, &input);
+    world.services().Set<InputQueue>(&input);
+    ui = std::make_unique<UiSystem>(world);
     ui->SetScreenSize(720, 1280);
     ui->SetRenderer(&null);
     ui->SetFonts(&Fonts());

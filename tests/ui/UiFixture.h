@@ -21,7 +21,8 @@ class UiFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60;
 
   UiFixture() {
-    ui = std::make_unique<UiSystem>(world, &input);
+    world.services().Set<InputQueue>(&input);
+    ui = std::make_unique<UiSystem>(world);
     ui->SetScreenSize(480, 800);
     canvasObject = world.CreateObject("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
@@ -89,8 +90,8 @@ class UiFixture : public ::testing::Test {
     Release(to);
   }
 
+  InputQueue input;  // the World's; declared first so it outlives it
   World world;
-  InputQueue input;
   std::unique_ptr<UiSystem> ui;
   GameObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;

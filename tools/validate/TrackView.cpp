@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     Modules::ResetToInitial();
     Modules::gameGuide = "NO";
     Modules::indexTypeTerrain = scene;
-    Random::Global().Seed(1);
+    Random random(1);
     World world;
+    world.services().Set<Random>(&random);
     RenderSystem rs(world, gl);
     GameObject* sun = world.CreateObject("Sun");
     sun->transform().setEulerAngles({50, -30, 0});

@@ -1,4 +1,4 @@
-#include "engine/time/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 
@@ -6,12 +6,6 @@
 #include "engine/scene/Registry.h"
 
 namespace vt {
-
-namespace {
-Scheduler* g_current = nullptr;
-}
-
-Scheduler* Scheduler::Current() { return g_current; }
 
 Scheduler::~Scheduler() {
   for (Task& t : tasks_)
@@ -38,11 +32,15 @@ RoutineId Scheduler::Start(Component* owner, Routine r) {
   if (!h) return 0;
   RoutineId id = nextId_++;
   h.promise().scheduler = this;
-  h.promise().owner = owner;
   h.promise().id = id;
   tasks_.push_back({h, owner, id, false, false, false});
   Resume(tasks_.size() - 1);
   return id;
+}
+
+RoutineId Scheduler::StartChild(Routine::Handle parent, Routine child) {
+  const Task* t = FindTask(parent.promise().id);
+  return Start(t ? t->owner : nullptr, std::move(child));
 }
 
 Scheduler::Task* Scheduler::FindTask(RoutineId id) {
@@ -55,13 +53,10 @@ void Scheduler::Resume(size_t index) {
   RoutineId id = tasks_[index].id;
   Routine::Handle h = tasks_[index].h;
   tasks_[index].inResume = true;
-  Scheduler* prevCurrent = g_current;
-  g_current = this;
   ++depth_;
   h.promise().wait = {};
   h.resume();
   --depth_;
-  g_current = prevCurrent;
   // The vector may have grown while the routine ran; find it again.
   Task* t = FindTask(id);
   if (!t) return;
@@ -152,40 +147,6 @@ void Scheduler::Step() {
 void Scheduler::Compact() {
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.dead; }), calls_.end());
   tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.dead; }), tasks_.end());
-}
-
-// Awaiters.
-
-void NextFrame::await_suspend(Routine::Handle h) {
-  Scheduler* s = h.promise().scheduler;
-  h.promise().wait.kind = RoutineWait::Kind::Frame;
-  h.promise().wait.frame = s->clock().frameCount + 1;
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) {
-  Scheduler* s = h.promise().scheduler;
-  h.promise().wait.kind = RoutineWait::Kind::GameTime;
-  h.promise().wait.until = s->clock().time + double(seconds);
-}
-
-void WaitRealSeconds::await_suspend(Routine::Handle h) {
-  Scheduler* s = h.promise().scheduler;
-  h.promise().wait.kind = RoutineWait::Kind::RealTime;
-  h.promise().wait.until = s->clock().unscaledTime + double(seconds);
-}
-
-void WaitUntil::await_suspend(Routine::Handle h) {
-  h.promise().wait.kind = RoutineWait::Kind::Until;
-  h.promise().wait.predicate = std::move(condition);
-}
-
-bool Routine::ChildAwaiter::await_suspend(Handle parent) {
-  Scheduler* s = parent.promise().scheduler;
-  id = s->Start(parent.promise().owner, std::move(child));
-  if (!s->IsRunning(id)) return false;
-  parent.promise().wait.kind = RoutineWait::Kind::Child;
-  parent.promise().wait.child = id;
-  return true;
 }
 
 }  // namespace vt

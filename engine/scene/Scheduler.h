@@ -1,4 +1,5 @@
-// Named delayed calls and routines of one World; stepped once per frame after Update.
+// Named delayed calls and routines of a World's components; stepped once per frame after Update.
+// Owned by its World.
 #pragma once
 
 #include <string_view>
@@ -9,16 +10,17 @@
 
 namespace vt {
 
+class Component;
 struct MethodInfo;
 
-class Scheduler {
+class Scheduler final : public RoutineHost {
  public:
   explicit Scheduler(const Clock& clock) : clock_(clock) {}
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  const Clock& clock() const { return clock_; }
+  const Clock& clock() const override { return clock_; }
 
   // Delayed calls. rate < 0: once.
   void Invoke(Component* owner, const MethodInfo* method, float delay, float rate);
@@ -29,7 +31,8 @@ class Scheduler {
   RoutineId Start(Component* owner, Routine r);
   void Stop(RoutineId id);
   void StopAll(Component* owner);
-  bool IsRunning(RoutineId id) const;
+  bool IsRunning(RoutineId id) const override;
+  RoutineId StartChild(Routine::Handle parent, Routine child) override;
   size_t RoutineCount() const;
 
   // Drops everything of a component that is being destroyed.
@@ -37,9 +40,6 @@ class Scheduler {
 
   // Runs the delayed calls and routines that are due.
   void Step();
-
-  // The scheduler whose routine is being resumed; awaiters read the clocks through it.
-  static Scheduler* Current();
 
  private:
   struct Call {
