@@ -1,0 +1,120 @@
+// Two Worlds in one process, each with its own services, stepped in turn frame by frame: each must
+// end exactly where it ends when it runs alone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/app/Dump.h"
+#include "engine/app/ScriptedInput.h"
+#include "engine/input/InputQueue.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/FrameMoments.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace vt {
+namespace {
+
+constexpr std::string_view kWalk = "walk";
+
+// Draws from its World's generator every frame, steps on its World's keys, counts on a routine and
+// announces a moment its World's script counts from.
+class Walker : public Behaviour<Walker> {
+  VT_COMPONENT(Walker)
+ public:
+  float x = 0;
+  int draws = 0;
+  int ticks = 0;
+  static void Reflect(TypeBuilder<Walker>&) {}
+
+  void Awake() override {
+    random_ = &world().Get<Random>();
+    input_ = world().Find<InputQueue>();
+  }
+  void Start() override { StartRoutine(Tick()); }
+  void Update() override {
+    if (input_->KeyDown(Key::Left)) x -= 1;
+    if (input_->KeyDown(Key::Right)) x += 1;
+    x += random_->Range(-0.5f, 0.5f);
+    draws += random_->Range(0, 9);
+    if (world().clock().frameCount == 20)
+      world().Get<FrameMoments>().MarkLabel(kWalk, long(world().clock().frameCount));
+  }
+
+ private:
+  Routine Tick() {
+    for (;;) {
+      co_await WaitSeconds{0.25f};
+      ++ticks;
+    }
+  }
+
+  Random* random_ = nullptr;
+  const InputQueue* input_ = nullptr;
+};
+
+// A World composed as the program composes one: its services first, so they outlive it.
+struct Game {
+  Random random;
+  InputQueue input;
+  Dump dump;
+  ScriptedInput script;
+  World world;
+  Walker* walker = nullptr;
+
+  Game(uint64_t seed, std::string_view keys) : random(seed) {
+    RegisterFrameLabel(std::string(kWalk));
+    std::vector<ScriptedAction> actions;
+    std::string error;
+    EXPECT_TRUE(ParseScript(keys, actions, error)) << error;
+    script.Load(std::move(actions));
+    Services& s = world.services();
+    s.Set<Random>(&random);
+    s.Set<InputQueue>(&input);
+    s.Set<Dump>(&dump);
+    s.Set<FrameMoments>(&script);
+    walker = world.CreateObject("walker")->AddComponent<Walker>();
+    dump.Add("x", [this] { return nlohmann::json(walker->x); });
+    dump.Add("draws", [this] { return nlohmann::json(walker->draws); });
+    dump.Add("ticks", [this] { return nlohmann::json(walker->ticks); });
+  }
+  void Frame() {
+    input.BeginFrame();
+    script.Feed(long(world.clock().frameCount) + 1, input);
+    world.Step(1.0f / 60.0f);
+  }
+  std::string Record() const { return dump.Build(world).dump(); }
+};
+
+TEST(TwoWorlds, SteppedInTurnEachEndsWhereItEndsAlone) {
+  constexpr int kFrames = 120;
+  // Different time scales, so a routine that read the other World's clock would tick apart.
+  struct Setup {
+    uint64_t seed;
+    const char* keys;
+    float timeScale;
+  } a{1, "5:left,9:left,walk+3:right", 1}, b{2, "7:right,walk+10:left,walk+11:left", 0.5f};
+  auto start = [](Game& g, const Setup& s) { g.world.clock().timeScale = s.timeScale; };
+  auto alone = [&](const Setup& s) {
+    Game g(s.seed, s.keys);
+    start(g, s);
+    for (int i = 0; i < kFrames; ++i) g.Frame();
+    return g.Record();
+  };
+  const std::string aloneA = alone(a), aloneB = alone(b);
+  ASSERT_NE(aloneA, aloneB) << "the two games must differ for the test to mean anything";
+
+  Game ga(a.seed, a.keys), gb(b.seed, b.keys);
+  start(ga, a);
+  start(gb, b);
+  for (int i = 0; i < kFrames; ++i) {
+    ga.Frame();
+    gb.Frame();
+  }
+  EXPECT_EQ(ga.Record(), aloneA);
+  EXPECT_EQ(gb.Record(), aloneB);
+}
+
+}  // namespace
+}  // namespace vt
