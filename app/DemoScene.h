@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/GameSetup.h"
+#include "game/setup/GameSetup.h"
 
 namespace vt {
 

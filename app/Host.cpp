@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/DemoScene.h"
-#include "app/GameSetup.h"
 #include "engine/app/Dump.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/audio/AudioService.h"
@@ -28,6 +27,8 @@
 #include "engine/scene/World.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/GameSession.h"
+#include "game/setup/GameSetup.h"
 
 namespace vt {
 
@@ -134,9 +135,12 @@ int RunGame(const Options& opt) {
     }
   }
 
+  // The game's state outlives the World: components still reach it while the World tears down.
+  GameSession session;
   World world;
   platform.JoinWorld(world);
   world.services().Set<AudioService>(&audio);
+  session.AttachTo(world);
   world.AddSystem(&audio);
   std::unique_ptr<Renderer> renderer;
   if (opt.headless) {
@@ -166,7 +170,8 @@ int RunGame(const Options& opt) {
   ui.SetFonts(&fonts);
   ui.SetContentDir(VT_CONTENT_DIR);
   ui.onButtonSound = [&sounds, &audio](const AssetRef& ref) {
-    if (const AudioClip* clip = sounds.Find(ref.empty() ? std::string_view("button") : std::string_view(ref.name)))
+    if (const AudioClip* clip =
+            sounds.Find(ref.empty() ? std::string_view("button") : std::string_view(ref.name)))
       audio.Play(*clip, {});
   };
 

@@ -3,7 +3,6 @@
 // frame of a run on the track, with the runner changing lanes, jumping and rolling.
 #include <benchmark/benchmark.h>
 
-#include "app/GameSetup.h"
 #include "bench/AllocCounter.h"
 #include "engine/audio/AudioService.h"
 #include "engine/input/InputQueue.h"
@@ -15,21 +14,23 @@
 #include "engine/scene/World.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
+#include "game/setup/GameSetup.h"
 
 namespace vt {
 namespace {
 
 void BM_GameFrame(benchmark::State& state) {
-  Modules::ResetToInitial();
   AudioService audio;
   Random random(1);
   InputQueue input;
   {
+    GameSession session;
     World world;
     world.services().Set<AudioService>(&audio);
     world.services().Set<Random>(&random);
     world.services().Set<InputQueue>(&input);
+    session.AttachTo(world);
     world.AddSystem(&audio);
     NullRenderer renderer;
     renderer.SetViewport(480, 800);
@@ -66,9 +67,8 @@ void BM_GameFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
     state.counters["objects"] = double(world.objectCount());
-    state.counters["status"] = double(int(Modules::statusGame));
+    state.counters["status"] = double(int(session.modules.statusGame));
   }
-  Modules::ResetToInitial();
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 

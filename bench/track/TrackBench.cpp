@@ -14,7 +14,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackSetup.h"
@@ -31,11 +31,13 @@ void BulletFree(void* p) { std::free(p); }
 void TrackFrames(benchmark::State& state, bool withServices) {
   btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
   {
-    Modules::ResetToInitial();
-    Modules::gameGuide = "NO";
+    GameSession session;
+    Modules& m = session.modules;
+    m.gameGuide = "NO";
     Random random(3);
     World world;
     world.services().Set<Random>(&random);
+    session.AttachTo(world);
     std::unique_ptr<PhysicsWorld> physics;
     NullRenderer renderer;
     std::unique_ptr<RenderSystem> drawing;
@@ -46,7 +48,7 @@ void TrackFrames(benchmark::State& state, bool withServices) {
     PrefabLibrary prefabs(world);
     TrackBuild track = TrackSetup::BuildTrack(world, prefabs, VT_CONTENT_DIR, nullptr);
     const float dt = 1.0f / 60;
-    for (int i = 0; i < 20000 && Modules::statusGame != StatusGame::play; ++i) world.Step(dt);
+    for (int i = 0; i < 20000 && m.statusGame != StatusGame::play; ++i) world.Step(dt);
     // A minute of play first: every buffer has met its largest frame and the speed is up.
     for (int i = 0; i < 3600; ++i) world.Step(dt);
 
@@ -63,7 +65,7 @@ void TrackFrames(benchmark::State& state, bool withServices) {
     state.counters["objects"] = double(objects);
     state.counters["objects_created"] = double(world.objectCount()) - double(objects);
     state.counters["segments_built"] = track.pool ? track.pool->BuiltCount() : 0;
-    state.counters["speedGame"] = Modules::speedGame;
+    state.counters["speedGame"] = m.speedGame;
   }
   btAlignedAllocSetCustom(std::malloc, std::free);
 }

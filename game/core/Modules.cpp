@@ -8,21 +8,12 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "game/core/ItemAddHero.h"
-#include "game/run/ButtonItemBuy.h"
-#include "game/run/PageMainGame.h"
 
 namespace vt {
 
-void Modules::ResetToInitial() {
-#define VT_MODULES_RESET(T, name, ...) name = __VA_ARGS__;
-  VT_MODULES_ALL(VT_MODULES_RESET)
-#undef VT_MODULES_RESET
-}
-
-Modules::DistanceEnemyProperty& Modules::DistanceEnemyProperty::operator=(int32_t value) {
-  if (useBoat && value < 2) return *this;
+void Modules::setDistanceEnemy(int32_t value) {
+  if (useBoat && value < 2) return;
   distanEnemy = value;
-  return *this;
 }
 
 int32_t Modules::IntParseFast(std::string_view value) {
@@ -69,41 +60,34 @@ int32_t Modules::SecondsToTimePerFrame(int32_t seconds, float fixedStep) {
   return CeilToInt(q - 1e-4);
 }
 
-Vec2 Modules::GetTimeItemUse(TypeItems codeItem) {
-  Vec2 base = timeUseSkis;
-  float add = timeAddPerLevel * float(levelUpgradeSkis);
-  switch (codeItem) {
-    case TypeItems::sneaker:
-      base = timeUsePower;
-      add = timeAddPerLevel * float(levelUpgradePower);
-      break;
-    case TypeItems::magnet:
-      base = timeUseMagnet;
-      add = timeAddPerLevel * float(levelUpgradeMagnet);
-      break;
-    case TypeItems::jetpack:
-      base = timeUseRocket;
-      add = 0.5f * timeAddPerLevel * float(levelUpgradeRocket);
-      break;
-    case TypeItems::xpoint:
-      base = timeUseXPoint;
-      add = timeAddPerLevel * float(levelUpgradeXPoint);
-      break;
-    case TypeItems::hoverbike:
-      base = timeUseCable;
-      add = 0.5f * timeAddPerLevel * float(levelUpgradeCable);
-      break;
-    case TypeItems::jetball:
-      base = timeUseJetBall;
-      add = 0.5f * timeAddPerLevel * float(levelUpgradeJetBall);
-      break;
-    case TypeItems::doubleCoin:
-      base = timeUseDouble;
-      add = timeAddPerLevel * float(levelUpgradeDouble);
-      break;
-    default:
-      break;
-  }
+namespace {
+// Each power-up's base range, the upgrade level that lengthens it and how much of a level's time it gets.
+struct ItemDuration {
+  TypeItems kind;
+  Vec2 ModulesTuning::*base;
+  int32_t ModulesProgress::*level;
+  float factor;
+};
+constexpr ItemDuration kItemDurations[] = {
+    {TypeItems::sneaker, &ModulesTuning::timeUsePower, &ModulesProgress::levelUpgradePower, 1.0f},
+    {TypeItems::magnet, &ModulesTuning::timeUseMagnet, &ModulesProgress::levelUpgradeMagnet, 1.0f},
+    {TypeItems::jetpack, &ModulesTuning::timeUseRocket, &ModulesProgress::levelUpgradeRocket, 0.5f},
+    {TypeItems::xpoint, &ModulesTuning::timeUseXPoint, &ModulesProgress::levelUpgradeXPoint, 1.0f},
+    {TypeItems::hoverbike, &ModulesTuning::timeUseCable, &ModulesProgress::levelUpgradeCable, 0.5f},
+    {TypeItems::jetball, &ModulesTuning::timeUseJetBall, &ModulesProgress::levelUpgradeJetBall, 0.5f},
+    {TypeItems::doubleCoin, &ModulesTuning::timeUseDouble, &ModulesProgress::levelUpgradeDouble, 1.0f},
+};
+// Every other kind (the hoverboard among them) lasts as long as the skis.
+constexpr ItemDuration kSkisDuration = {TypeItems::hoverboard, &ModulesTuning::timeUseSkis,
+                                        &ModulesProgress::levelUpgradeSkis, 1.0f};
+}  // namespace
+
+Vec2 Modules::GetTimeItemUse(TypeItems codeItem) const {
+  const ItemDuration* d = &kSkisDuration;
+  for (const ItemDuration& e : kItemDurations)
+    if (e.kind == codeItem) d = &e;
+  Vec2 base = this->*d->base;
+  float add = d->factor * timeAddPerLevel * float(this->*d->level);
   return {base.x + add, base.y + add};
 }
 
@@ -114,28 +98,13 @@ void Modules::UpdateSpeedScoreBooster() {
   if (speedGame < floor) speedGame = floor;
 }
 
-void Modules::SetAllowHoverbike(bool valueSet) {
-  if (valueSet == allowUseHoverbike) return;
+bool Modules::SetAllowHoverbike(bool valueSet) {
+  if (valueSet == allowUseHoverbike) return false;
   allowUseHoverbike = valueSet;
-  if (!containButtonBuy) return;
-  // The lock picture is whatever image widget the button carries; the widget type is looked up by
-  // name so this record does not depend on the UI module.
-  const TypeInfo* imageType = Registry::Get().Find("Image");
-  std::string_view headStart = TypeItemsName(TypeItems::headStart);
-  for (GameObject* child : containButtonBuy->children()) {
-    auto* button = child->GetComponent<ButtonItemBuy>();
-    if (!button || button->codeItem != headStart) continue;
-    GameObject* lock = SearchByName(child, "IconLock");
-    if (!lock) continue;
-    if (imageType) {
-      for (auto& c : lock->components())
-        if (c->type() && c->type()->IsA(*imageType)) c->setEnabled(!allowUseHoverbike);
-    }
-    for (GameObject* g : lock->children()) g->SetActive(!allowUseHoverbike);
-  }
+  return true;
 }
 
-void Modules::ResetTrialItems() {
+void Modules::ResetTrialItems(TrialListStore* store) {
   struct Entry {
     std::string* trying;
     std::vector<std::string>* list;
@@ -148,7 +117,7 @@ void Modules::ResetTrialItems() {
   for (Entry& e : entries) {
     if (e.trying->empty()) continue;
     std::erase(*e.list, *e.trying);
-    if (storeTrialList) storeTrialList(e.which);
+    if (store) store->StoreTrialList(e.which);
     e.trying->clear();
   }
 }
@@ -156,13 +125,6 @@ void Modules::ResetTrialItems() {
 int32_t Modules::SensitivityOffset(int32_t sensitivity) {
   sensitivity = std::clamp(sensitivity, 0, 100);
   return RoundToInt(double(50 - sensitivity) / 10.0 * 2.0);
-}
-
-void Modules::UpdateValueSensitivity() {
-  if (!pageMainGame) return;
-  float d = float(SensitivityOffset(valueSensitivity));
-  pageMainGame->minSwipeDistY = pageMainGame->originSwipeDistY + d;
-  pageMainGame->minSwipeDistX = pageMainGame->originSwipeDistX + d;
 }
 
 GameObject* Modules::SearchByName(GameObject* parent, std::string_view name) {

@@ -1,5 +1,5 @@
-// The game's one global record: totals, selection, upgrades, run state, speeds, settings, server
-// addresses and scene references, with the small shared routines. Static; lives for the process.
+// The game's state of one session, by domain (settings, progress, tuning, the run, scene
+// references), and its small shared routines. Owned by the World's GameSession; nothing here is static state.
 #pragma once
 
 #include <cstdint>
@@ -17,255 +17,8 @@ namespace vt {
 
 class GameObject;
 class PageMainGame;
+class TrialListStore;
 
-// Each list is X(type, name, initial value). The initial value is written once here and used both
-// for the static's first value and by Modules::ResetToInitial, so the two can never drift apart.
-
-#define VT_MODULES_BUILD(X)      \
-  X(bool, allowHoverbike, false) \
-  X(int32_t, versionCode, 1)
-
-#define VT_MODULES_STATUS(X) X(StatusGame, statusGame, StatusGame::menu)
-
-#define VT_MODULES_TOTALS(X)       \
-  X(int32_t, totalCoin, 0)         \
-  X(int32_t, totalKey, 10)         \
-  X(float, totalScore, 100.0f)     \
-  X(int32_t, totalSkis, 5)         \
-  X(int32_t, totalScoreBooster, 0) \
-  X(int32_t, totalHeadStart, 0)    \
-  X(int32_t, totalWheelSpin, 0)    \
-  X(int32_t, totalScratchCard, 0)  \
-  X(int32_t, totalMysteryBox, 0)   \
-  X(float, totalScoreNow, 0.0f)    \
-  X(float, totalScoreWeek, 0.0f)   \
-  X(float, totalScoreDoge, 0.0f)   \
-  X(int32_t, bonusFirst, 0)        \
-  X(int32_t, bonusWin, 0)          \
-  X(int32_t, totalWin, 0)          \
-  X(int32_t, showDownBoat, 0)      \
-  X(int32_t, totalUseGame, 0)
-
-#define VT_MODULES_SELECTION(X)                                                     \
-  X(std::string, codeHeroUse, "001")                                                \
-  X(std::string, codeSkisUse, "003")                                                \
-  X(std::string, codeJetpackUse, "001")                                             \
-  X(std::string, codeBoatUse, "001")                                                \
-  X(std::string, codeHeroTrying, "")                                                \
-  X(std::string, codeSkisTrying, "")                                                \
-  X(std::string, codeJetpackTrying, "")                                             \
-  X(std::string, codeBoatTrying, "")                                                \
-  X(std::vector<std::string>, listHeroUnlock, {"001"})                              \
-  X(std::vector<std::string>, listSkisUnlock, {"003", "018"})                       \
-  X(std::vector<std::string>, listJetpackUnlock, {"001"})                           \
-  X(std::vector<std::string>, listBoatUnlock, {"001"})                              \
-  X(std::vector<std::string>, listHeroTrial, {"xxx", "002", "003", "004", "007"})   \
-  X(std::vector<std::string>, listSkisTrial, {"xxx", "007", "008", "011", "015"})   \
-  X(std::vector<std::string>, listJetpackTrial, {"xxx", "008"})                     \
-  X(std::vector<std::string>, listBoatTrial, {"xxx"})                               \
-  X(std::vector<std::string>, listIDSkisHover, {"013", "014", "015", "016", "020"}) \
-  X(std::string, codeSkisReward, "006")                                             \
-  X(std::string, codeHeroReward, "002")
-
-#define VT_MODULES_UPGRADES(X)       \
-  X(int32_t, levelUpgradePower, 0)   \
-  X(int32_t, levelUpgradeMagnet, 0)  \
-  X(int32_t, levelUpgradeRocket, 0)  \
-  X(int32_t, levelUpgradeXPoint, 0)  \
-  X(int32_t, levelUpgradeCable, 0)   \
-  X(int32_t, levelUpgradeSkis, 0)    \
-  X(int32_t, levelUpgradeJetBall, 0) \
-  X(int32_t, levelUpgradeDouble, 0)  \
-  X(int32_t, maxLevelItem, 10)       \
-  X(float, timeAddPerLevel, 3.0f)    \
-  X(Vec2, timeUseSkis, {22, 26})     \
-  X(Vec2, timeUsePower, {22, 26})    \
-  X(Vec2, timeUseXPoint, {22, 26})   \
-  X(Vec2, timeUseMagnet, {5, 10})    \
-  X(Vec2, timeUseRocket, {5, 10})    \
-  X(Vec2, timeUseCable, {5, 10})     \
-  X(Vec2, timeUseJetBall, {5, 10})   \
-  X(Vec2, timeUseDouble, {10, 15})   \
-  X(int32_t, maxHoverboard, 9999)    \
-  X(int32_t, maxHeadstart, 10)       \
-  X(int32_t, maxScorebooster, 9999)  \
-  X(int32_t, maxUseScorebooster, 7)  \
-  X(bool, allowUseHoverbike, true)
-
-#define VT_MODULES_RUN(X)                                   \
-  X(float, scorePlayer, 0.0f)                               \
-  X(int32_t, coinPlayer, 0)                                 \
-  X(int32_t, xPointPlayer, 1)                               \
-  X(int32_t, countScoreUse, 1)                              \
-  X(int32_t, xPointSecretBox, 0)                            \
-  X(int32_t, timeSaveMe, 0)                                 \
-  X(float, timeSaveMeLatest, 0.0f)                          \
-  X(bool, useSkis, false)                                   \
-  X(bool, usePower, false)                                  \
-  X(bool, useMagnet, false)                                 \
-  X(bool, useRocket, false)                                 \
-  X(bool, useJumper, false)                                 \
-  X(bool, useXPoint, false)                                 \
-  X(bool, useCable, false)                                  \
-  X(bool, useJetBall, false)                                \
-  X(bool, useDouble, false)                                 \
-  X(bool, useBoat, false)                                   \
-  X(bool, useTakeBag, false)                                \
-  X(bool, useBonus, false)                                  \
-  X(bool, useTemple, false)                                 \
-  X(bool, startBonusRoad, false)                            \
-  X(bool, lockControll, false)                              \
-  X(bool, waterTerrain, false)                              \
-  X(bool, underBridge, false)                               \
-  X(bool, runGameOverEffect, false)                         \
-  X(bool, getPointFirst, false)                             \
-  X(bool, runAffterDownBonus, false)                        \
-  X(bool, effectBonusCard, false)                           \
-  X(bool, useSkisAfterBuy, false)                           \
-  X(bool, reloadItemBuy, false)                             \
-  X(bool, showScorePlay, false)                             \
-  X(bool, autoTapPlay, false)                               \
-  X(bool, playDogecoinMode, false)                          \
-  X(int32_t, winRunning, 0)                                 \
-  X(float, scoreBonusRoadRun, 0.0f)                         \
-  X(bool, mesNormalTextGood, false)                         \
-  X(bool, mesNormalTextAwesome, false)                      \
-  X(bool, mesNormalTextPerfect, false)                      \
-  X(bool, mesNormalTextExellent, false)                     \
-  X(bool, mesBonusTextAwesome, false)                       \
-  X(bool, mesBonusTextPerfect, false)                       \
-  X(std::string, nextPageOpenBox, "ShowAchievement")        \
-  X(std::string, nextPageWheelSpin, "ShowAchievement")      \
-  X(std::string, nextPageScratchCard, "ShowAchievement")    \
-  X(std::string, nextPageOpenBoxOld, "ShowAchievement")     \
-  X(std::string, nextPageScratchCardOld, "ShowAchievement") \
-  X(int32_t, runTimeShowInterstitial, 0)                    \
-  X(float, pitchCoin, 0.95f)                                \
-  X(float, oldTime, 0.0f)                                   \
-  X(float, oldTimePlayCoin, 0.0f)
-
-#define VT_MODULES_SPEEDS(X)                \
-  X(float, speedGame, 0.75f)                \
-  X(float, maxSpeedGame, 1.58f)             \
-  X(float, maxSpeedOrigin, 1.58f)           \
-  X(float, speedGameNow, 0.0f)              \
-  X(float, speedAddMoreUse, 1.0f)           \
-  X(float, speedAddUseRocket, 2.0f)         \
-  X(float, speedPercentHero, 0.0f)          \
-  X(float, speedPercentSkis, 0.0f)          \
-  X(float, speedPercentJetpack, 0.0f)       \
-  X(float, speedBoatUp, 0.0f)               \
-  X(float, speedSneakerJump, 0.0f)          \
-  X(float, speedBuleArrow, 0.0f)            \
-  X(float, speedSlowCollider, 0.0f)         \
-  X(float, speedTempleRun, 1.1f)            \
-  X(float, speedTempleRunBefore, 0.78f)     \
-  X(float, moreSpeedAni, 0.0f)              \
-  X(float, maxSpeedAni, 1.5f)               \
-  X(float, speedCrossroads, 400.0f)         \
-  X(float, detalTerrain, 0.0f)              \
-  X(bool, moveCrossroads, false)            \
-  X(bool, runCrossroads, false)             \
-  X(bool, leftCrossroads, false)            \
-  X(float, rangeReborn, 100.0f)             \
-  X(float, rangeRunObj, 150.0f)             \
-  X(float, rangeShowCoin, 50.0f)            \
-  X(float, rangeTakeOff, 70.0f)             \
-  X(float, rangeHireBack, 10.0f)            \
-  X(float, timeShowChest, 1.5f)             \
-  X(int32_t, distanEnemy, 1)                \
-  X(int32_t, timeFarEnemy, 7)               \
-  X(float, timeSaveMeAllow, 0.5f)           \
-  X(int32_t, scoreNormalTextGood, 300)      \
-  X(int32_t, scoreNormalTextAwesome, 700)   \
-  X(int32_t, scoreNormalTextPerfect, 2000)  \
-  X(int32_t, scoreNormalTextExellent, 5000) \
-  X(int32_t, scoreBonusTextAwesome, 200)    \
-  X(int32_t, scoreBonusTextPerfect, 600)    \
-  X(float, distanceFogTempleX, 0.0f)        \
-  X(float, distanceFogTempleY, 0.0f)        \
-  X(float, distanceFoxMaxX, 70.0f)          \
-  X(float, distanceFoxMaxY, 50.0f)          \
-  X(Color, colorFogNormal, {1, 1, 1, 1})    \
-  X(Color, colorFogTemple, {1, 1, 1, 1})    \
-  X(Color, colorBGChangeMap, {1, 1, 1, 1})  \
-  X(Vec2, KTCScenes, {480, 800})            \
-  X(float, maxPitchCoin, 0.95f)             \
-  X(float, minPitchCoin, 0.75f)             \
-  X(float, numChangePith, 0.04f)
-
-#define VT_MODULES_SETTINGS(X)     \
-  X(int32_t, indexLanguage, 0)     \
-  X(int32_t, autoCheckLang, 1)     \
-  X(int32_t, volumeBackground, 1)  \
-  X(int32_t, volumeAction, 1)      \
-  X(int32_t, reducedEffect, 1)     \
-  X(int32_t, skyEffect, 0)         \
-  X(int32_t, valueSensitivity, 92) \
-  X(int32_t, countryEnemy, 1)      \
-  X(int32_t, curvedWorld, 1)       \
-  X(int32_t, clickRate, 0)         \
-  X(std::string, gameGuide, "YES") \
-  X(int32_t, stepGuide, 0)
-
-#define VT_MODULES_TRACK(X)        \
-  X(int32_t, indexTypeTerrain, 0)  \
-  X(int32_t, indexRunTerrain, 0)   \
-  X(float, pointRunTerrain, 0.0f)  \
-  X(float, pointHeroTerrain, 0.0f) \
-  X(std::string, listCodeTerrain, "")
-
-#define VT_MODULES_MISSIONS(X)                     \
-  X(bool, newMissions, false)                      \
-  X(bool, newChallenge, false)                     \
-  X(std::string, dataMissionsUse, "")              \
-  X(std::string, dataChallengeUse, "")             \
-  X(std::string, dataMissionsNew, "")              \
-  X(std::string, dataChallengeNew, "")             \
-  X(std::string, dataMissionsOld, "")              \
-  X(std::string, dataChallengeOld, "")             \
-  X(int32_t, indexItemMissions, 0)                 \
-  X(int32_t, totalItemMissions, 0)                 \
-  X(int32_t, runItemMissions, 0)                   \
-  X(int32_t, indexBonusMissions, 0)                \
-  X(int32_t, totalBonusMissions, 0)                \
-  X(int32_t, indexBonusChallenge, 0)               \
-  X(int32_t, totalBonusChallenge, 0)               \
-  X(std::vector<std::string>, listTextRequire, {}) \
-  X(std::vector<std::string>, listTextColect, {})  \
-  X(bool, autoGetMissions, true)                   \
-  X(bool, autoGetChallenge, true)
-
-#define VT_MODULES_PROFILE(X)                                \
-  X(std::string, fbID, "Null")                               \
-  X(std::string, fbName, "Null")                             \
-  X(std::string, fbLinkAvatar, "Null")                       \
-  X(AssetRef, fbMyAvatar, {})                                \
-  X(std::vector<std::string>, fbAvatarEnemy, {})             \
-  X(std::vector<std::string>, fbNameEnemy, {})               \
-  X(std::vector<float>, fbHighScore, {})                     \
-  X(std::vector<float>, fbHighFriend, {})                    \
-  X(int32_t, scoreTop, 0)                                    \
-  X(std::string, linkIconTop, "")                            \
-  X(std::string, codeCountryTop, "Null")                     \
-  X(std::vector<std::string>, listIDLike, {})                \
-  X(std::string, bonusFacebook, "No")                        \
-  X(int32_t, coinBonusInvite, 300)                           \
-  X(int32_t, coinMaxInvite, 5000)                            \
-  X(int32_t, typeWeekReward, 0)                              \
-  X(std::string, lastWeek, "-1")                             \
-  X(std::string, myIDDB, "-1")                               \
-  X(std::string, idGetReward, "-1,-1,-1")                    \
-  X(std::string, statusGetReward, "0,0,0")                   \
-  X(int32_t, maxListRank, 15)                                \
-  X(Color, colorListLine, {0.9216f, 0.9216f, 0.9216f, 1.0f}) \
-  X(std::string, itemBonusViewAds, "Skis")                   \
-  X(Vec2, numberSkisBonus, {1, 3})                           \
-  X(int32_t, timeShowInterstitial, 2)                        \
-  X(std::string, linkStoreGame, "0")                         \
-  X(std::string, linkStoreNow, "")
-
-// Server addresses: the server's base address followed by these paths (see SetServerBase).
 #define VT_MODULES_LINKS(X)                                                         \
   X(std::string, linkLoadData, "Quillomat/Kestrune/AssetBundles/")                  \
   X(std::string, linkVersionData, "Quillomat/Kestrune/AssetBundles/GetVersion.php") \
@@ -283,166 +36,415 @@ class PageMainGame;
   X(std::string, linkAvatarNull, "Quillomat/Kestrune/Avatars/")                     \
   X(std::string, linkChange, "Quillomat/Kestrune/ChangeLink.php")
 
-#define VT_MODULES_REQUEST(X) \
-  X(float, requestTime, 0.1f) \
-  X(float, maxTime, 10.0f)
+// What the player sets and where the servers are; the store keeps the settings.
+struct ModulesSettings {
+  // The settings page.
+  int32_t indexLanguage = 0;
+  int32_t autoCheckLang = 1;
+  int32_t volumeBackground = 1;
+  int32_t volumeAction = 1;
+  int32_t reducedEffect = 1;
+  int32_t skyEffect = 0;
+  int32_t valueSensitivity = 92;
+  int32_t countryEnemy = 1;
+  int32_t curvedWorld = 1;
+  int32_t clickRate = 0;
+  std::string gameGuide = "YES";
+  int32_t stepGuide = 0;
+  // The server addresses: the server's base address followed by these paths (see SetServerBase).
+#define VT_MODULES_LINK_MEMBER(T, name, path) T name = path;
+  VT_MODULES_LINKS(VT_MODULES_LINK_MEMBER)
+#undef VT_MODULES_LINK_MEMBER
+};
 
-// Scene references: filled by the pages and the shared resources object when they are created.
-#define VT_MODULES_SCENE(X)                       \
-  X(GameObject*, containMainGame, nullptr)        \
-  X(GameObject*, containHeroConstruct, nullptr)   \
-  X(GameObject*, containAchievement, nullptr)     \
-  X(GameObject*, containShopItem, nullptr)        \
-  X(GameObject*, containHighScore, nullptr)       \
-  X(GameObject*, containOpenBox, nullptr)         \
-  X(GameObject*, containWheelSpin, nullptr)       \
-  X(GameObject*, containScratchCard, nullptr)     \
-  X(GameObject*, containRank, nullptr)            \
-  X(GameObject*, textCoinPlay, nullptr)           \
-  X(GameObject*, textScorePlay, nullptr)          \
-  X(GameObject*, textXPointPlay, nullptr)         \
-  X(GameObject*, textHighScore, nullptr)          \
-  X(GameObject*, textWorldScore, nullptr)         \
-  X(GameObject*, containMesItems, nullptr)        \
-  X(GameObject*, containButtonBuy, nullptr)       \
-  X(GameObject*, containEffectAddPoint, nullptr)  \
-  X(GameObject*, containMesBoom, nullptr)         \
-  X(GameObject*, panelShowEatItemsLeft, nullptr)  \
-  X(GameObject*, panelShowEatItemsRight, nullptr) \
-  X(GameObject*, panelEffectAddPoint, nullptr)    \
-  X(GameObject*, panelHighScoreNow, nullptr)      \
-  X(GameObject*, panelGameGuide, nullptr)         \
-  X(GameObject*, panelMissions, nullptr)          \
-  X(GameObject*, panelChallenge, nullptr)         \
-  X(GameObject*, panelBonus, nullptr)             \
-  X(GameObject*, panelCrackGlass, nullptr)        \
-  X(GameObject*, panelBGEffectBonus, nullptr)     \
-  X(GameObject*, panelTextEffectBonus, nullptr)   \
-  X(GameObject*, panelTextEffectWinLose, nullptr) \
-  X(GameObject*, parentResultOnline, nullptr)     \
-  X(GameObject*, panelFakeCity, nullptr)          \
-  X(GameObject*, panelFakeTemple, nullptr)        \
-  X(GameObject*, panelChangeSky, nullptr)         \
-  X(GameObject*, buttonHoverboard, nullptr)       \
-  X(GameObject*, avatarTop, nullptr)              \
-  X(GameObject*, flagTop, nullptr)                \
-  X(GameObject*, mesSaveMeBox, nullptr)           \
-  X(GameObject*, mesSaveMeFullBox, nullptr)       \
-  X(GameObject*, mesNotEnoughKey, nullptr)        \
-  X(GameObject*, bonusFirstBox, nullptr)          \
-  X(GameObject*, resultOnlineBox, nullptr)        \
-  X(GameObject*, parReborn, nullptr)              \
-  X(GameObject*, parSkisCollider, nullptr)        \
-  X(GameObject*, parSpeedFly, nullptr)            \
-  X(std::vector<GameObject*>, textGood, {})       \
-  X(std::vector<GameObject*>, textAwesome, {})    \
-  X(std::vector<GameObject*>, textPerfect, {})    \
-  X(std::vector<GameObject*>, textExcellent, {})  \
-  X(std::vector<GameObject*>, textDiamond, {})    \
-  X(std::vector<GameObject*>, textStartMove, {})  \
-  X(std::vector<GameObject*>, textRoadBonus, {})  \
-  X(std::vector<GameObject*>, textDelivery, {})   \
-  X(GameObject*, parentTextEffect, nullptr)       \
-  X(GameObject*, parentShowHide, nullptr)         \
-  X(GameObject*, itemShoeLeft, nullptr)           \
-  X(GameObject*, itemShoeRight, nullptr)          \
-  X(GameObject*, itemMagnet, nullptr)             \
-  X(GameObject*, itemRocket, nullptr)             \
-  X(GameObject*, itemCable, nullptr)              \
-  X(GameObject*, itemJetBall, nullptr)            \
-  X(GameObject*, containFlyCam, nullptr)          \
-  X(GameObject*, containTraps, nullptr)           \
-  X(GameObject*, containSeaTraps, nullptr)        \
-  X(AssetRef, matBGChangeMap, {})                 \
-  X(AssetRef, skyNormal, {})                      \
-  X(AssetRef, skyBonus, {})                       \
-  X(AssetRef, skyTemple, {})                      \
-  X(AssetRef, mesCoinNormal, {})                  \
-  X(AssetRef, mesCoinDouble, {})                  \
-  X(AssetRef, matCoinNormal, {})                  \
-  X(AssetRef, matCoinDouble, {})                  \
-  X(std::vector<AssetRef>, listMaterTrain, {})    \
-  X(std::vector<AssetRef>, listBadge, {})         \
-  X(AssetRef, iconWorld, {})                      \
-  X(AssetRef, iconHeadStart, {})                  \
-  X(AssetRef, iconScoreBooster, {})               \
-  X(AssetRef, iconAvatarNull, {})                 \
-  X(std::vector<AssetRef>, listIconItem, {})      \
-  X(std::vector<AssetRef>, listIconBonus, {})     \
-  X(GameObject*, parWaterDown, nullptr)           \
-  X(GameObject*, parUnlockB, nullptr)             \
-  X(GameObject*, effectCatchFlyCam, nullptr)      \
-  X(GameObject*, mesDiamondDeduction, nullptr)    \
-  X(GameObject*, mesDiamondIncrease, nullptr)     \
-  X(GameObject*, listResources, nullptr)          \
-  X(std::vector<GameObject*>, listHeroUse, {})    \
-  X(std::vector<GameObject*>, listSkisUse, {})    \
-  X(std::vector<GameObject*>, listJetpackUse, {}) \
-  X(std::vector<GameObject*>, listBoatUse, {})    \
-  X(std::vector<AssetRef>, listIcon, {})          \
-  X(std::vector<GameObject*>, listMissions, {})   \
-  X(std::vector<GameObject*>, listChallenge, {})  \
-  X(std::vector<AssetRef>, listSpriteFlags, {})   \
-  X(GameObject*, poolTerrains, nullptr)           \
-  X(GameObject*, poolOthers, nullptr)
+// What the save store keeps between runs and launches.
+struct ModulesProgress {
+  // Totals and rewards.
+  int32_t totalCoin = 0;
+  int32_t totalKey = 10;
+  float totalScore = 100.0f;
+  int32_t totalSkis = 5;
+  int32_t totalScoreBooster = 0;
+  int32_t totalHeadStart = 0;
+  int32_t totalWheelSpin = 0;
+  int32_t totalScratchCard = 0;
+  int32_t totalMysteryBox = 0;
+  float totalScoreNow = 0.0f;
+  float totalScoreWeek = 0.0f;
+  float totalScoreDoge = 0.0f;
+  int32_t bonusFirst = 0;
+  int32_t bonusWin = 0;
+  int32_t totalWin = 0;
+  int32_t showDownBoat = 0;
+  int32_t totalUseGame = 0;
+  // What the player owns, uses and tries.
+  std::string codeHeroUse = "001";
+  std::string codeSkisUse = "003";
+  std::string codeJetpackUse = "001";
+  std::string codeBoatUse = "001";
+  std::string codeHeroTrying = "";
+  std::string codeSkisTrying = "";
+  std::string codeJetpackTrying = "";
+  std::string codeBoatTrying = "";
+  std::vector<std::string> listHeroUnlock = {"001"};
+  std::vector<std::string> listSkisUnlock = {"003", "018"};
+  std::vector<std::string> listJetpackUnlock = {"001"};
+  std::vector<std::string> listBoatUnlock = {"001"};
+  std::vector<std::string> listHeroTrial = {"xxx", "002", "003", "004", "007"};
+  std::vector<std::string> listSkisTrial = {"xxx", "007", "008", "011", "015"};
+  std::vector<std::string> listJetpackTrial = {"xxx", "008"};
+  std::vector<std::string> listBoatTrial = {"xxx"};
+  std::vector<std::string> listIDSkisHover = {"013", "014", "015", "016", "020"};
+  std::string codeSkisReward = "006";
+  std::string codeHeroReward = "002";
+  // Upgrade levels.
+  int32_t levelUpgradePower = 0;
+  int32_t levelUpgradeMagnet = 0;
+  int32_t levelUpgradeRocket = 0;
+  int32_t levelUpgradeXPoint = 0;
+  int32_t levelUpgradeCable = 0;
+  int32_t levelUpgradeSkis = 0;
+  int32_t levelUpgradeJetBall = 0;
+  int32_t levelUpgradeDouble = 0;
+  // Where the home screen stands on the track.
+  int32_t indexTypeTerrain = 0;
+  int32_t indexRunTerrain = 0;
+  float pointRunTerrain = 0.0f;
+  float pointHeroTerrain = 0.0f;
+  std::string listCodeTerrain = "";
+  // Missions and challenges.
+  bool newMissions = false;
+  bool newChallenge = false;
+  std::string dataMissionsUse = "";
+  std::string dataChallengeUse = "";
+  std::string dataMissionsNew = "";
+  std::string dataChallengeNew = "";
+  std::string dataMissionsOld = "";
+  std::string dataChallengeOld = "";
+  int32_t indexItemMissions = 0;
+  int32_t totalItemMissions = 0;
+  int32_t runItemMissions = 0;
+  int32_t indexBonusMissions = 0;
+  int32_t totalBonusMissions = 0;
+  int32_t indexBonusChallenge = 0;
+  int32_t totalBonusChallenge = 0;
+  std::vector<std::string> listTextRequire{};
+  std::vector<std::string> listTextColect{};
+  bool autoGetMissions = true;
+  bool autoGetChallenge = true;
+  // The player online.
+  std::string fbID = "Null";
+  std::string fbName = "Null";
+  std::string fbLinkAvatar = "Null";
+  AssetRef fbMyAvatar{};
+  std::vector<std::string> fbAvatarEnemy{};
+  std::vector<std::string> fbNameEnemy{};
+  std::vector<float> fbHighScore{};
+  std::vector<float> fbHighFriend{};
+  int32_t scoreTop = 0;
+  std::string linkIconTop = "";
+  std::string codeCountryTop = "Null";
+  std::vector<std::string> listIDLike{};
+  std::string bonusFacebook = "No";
+  int32_t coinBonusInvite = 300;
+  int32_t coinMaxInvite = 5000;
+  int32_t typeWeekReward = 0;
+  std::string lastWeek = "-1";
+  std::string myIDDB = "-1";
+  std::string idGetReward = "-1,-1,-1";
+  std::string statusGetReward = "0,0,0";
+  int32_t maxListRank = 15;
+  Color colorListLine = {0.9216f, 0.9216f, 0.9216f, 1.0f};
+  std::string itemBonusViewAds = "Skis";
+  Vec2 numberSkisBonus = {1, 3};
+  int32_t timeShowInterstitial = 2;
+  std::string linkStoreGame = "0";
+  std::string linkStoreNow = "";
+};
 
-// Objects of the running game, set by the systems that create them.
-#define VT_MODULES_RUNTIME(X)                  \
-  X(GameObject*, mainCharacter, nullptr)       \
-  X(PageMainGame*, pageMainGame, nullptr)      \
-  X(GameObject*, terrainCrossroads, nullptr)   \
-  X(GameObject*, rotateCrossroads, nullptr)    \
-  X(GameObject*, flyCamNow, nullptr)           \
-  X(std::vector<GameObject*>, listFlyCam, {})  \
-  X(bool, flyCamGoOut, false)                  \
-  X(bool, flyCamCatch, false)                  \
-  X(std::vector<GameObject*>, listTrap, {})    \
-  X(std::vector<GameObject*>, listSeaTrap, {}) \
-  X(AssetRef, myAsset, {})                     \
-  X(GameObject*, modelResultOnline, nullptr)   \
-  X(GameObject*, textDebug, nullptr)
+// Constants of the game's rules; the same for every run.
+struct ModulesTuning {
+  // What this build offers.
+  bool allowHoverbike = false;
+  int32_t versionCode = 1;
+  // Power-up durations and stock limits.
+  int32_t maxLevelItem = 10;
+  float timeAddPerLevel = 3.0f;
+  Vec2 timeUseSkis = {22, 26};
+  Vec2 timeUsePower = {22, 26};
+  Vec2 timeUseXPoint = {22, 26};
+  Vec2 timeUseMagnet = {5, 10};
+  Vec2 timeUseRocket = {5, 10};
+  Vec2 timeUseCable = {5, 10};
+  Vec2 timeUseJetBall = {5, 10};
+  Vec2 timeUseDouble = {10, 15};
+  int32_t maxHoverboard = 9999;
+  int32_t maxHeadstart = 10;
+  int32_t maxScorebooster = 9999;
+  int32_t maxUseScorebooster = 7;
+  // Speeds, ranges, banner thresholds, fog and the reference screen.
+  float maxSpeedOrigin = 1.58f;
+  float speedAddUseRocket = 2.0f;
+  float speedTempleRun = 1.1f;
+  float maxSpeedAni = 1.5f;
+  float speedCrossroads = 400.0f;
+  float rangeReborn = 100.0f;
+  float rangeRunObj = 150.0f;
+  float rangeShowCoin = 50.0f;
+  float rangeTakeOff = 70.0f;
+  float rangeHireBack = 10.0f;
+  float timeShowChest = 1.5f;
+  int32_t timeFarEnemy = 7;
+  float timeSaveMeAllow = 0.5f;
+  int32_t scoreNormalTextGood = 300;
+  int32_t scoreNormalTextAwesome = 700;
+  int32_t scoreNormalTextPerfect = 2000;
+  int32_t scoreNormalTextExellent = 5000;
+  int32_t scoreBonusTextAwesome = 200;
+  int32_t scoreBonusTextPerfect = 600;
+  float distanceFoxMaxX = 70.0f;
+  float distanceFoxMaxY = 50.0f;
+  Color colorFogNormal = {1, 1, 1, 1};
+  Color colorFogTemple = {1, 1, 1, 1};
+  Color colorBGChangeMap = {1, 1, 1, 1};
+  Vec2 KTCScenes = {480, 800};
+  float maxPitchCoin = 0.95f;
+  float minPitchCoin = 0.75f;
+  float numChangePith = 0.04f;
+  // Server requests.
+  float requestTime = 0.1f;
+  float maxTime = 10.0f;
+};
 
-#define VT_MODULES_ALL(X) \
-  VT_MODULES_BUILD(X)     \
-  VT_MODULES_STATUS(X)    \
-  VT_MODULES_TOTALS(X)    \
-  VT_MODULES_SELECTION(X) \
-  VT_MODULES_UPGRADES(X)  \
-  VT_MODULES_RUN(X)       \
-  VT_MODULES_SPEEDS(X)    \
-  VT_MODULES_SETTINGS(X)  \
-  VT_MODULES_TRACK(X)     \
-  VT_MODULES_MISSIONS(X)  \
-  VT_MODULES_PROFILE(X)   \
-  VT_MODULES_LINKS(X)     \
-  VT_MODULES_REQUEST(X)   \
-  VT_MODULES_SCENE(X)     \
-  VT_MODULES_RUNTIME(X)
+// What one run changes; the run reset puts it back whole (see Modules::ResetRun).
+struct ModulesRun {
+  // The game's mode.
+  StatusGame statusGame = StatusGame::menu;
+  // Score, coins, power-ups in use and the run's flags.
+  float scorePlayer = 0.0f;
+  int32_t coinPlayer = 0;
+  int32_t xPointPlayer = 1;
+  int32_t countScoreUse = 1;
+  int32_t xPointSecretBox = 0;
+  int32_t timeSaveMe = 0;
+  float timeSaveMeLatest = 0.0f;
+  bool useSkis = false;
+  bool usePower = false;
+  bool useMagnet = false;
+  bool useRocket = false;
+  bool useJumper = false;
+  bool useXPoint = false;
+  bool useCable = false;
+  bool useJetBall = false;
+  bool useDouble = false;
+  bool useBoat = false;
+  bool useTakeBag = false;
+  bool useBonus = false;
+  bool useTemple = false;
+  bool startBonusRoad = false;
+  bool lockControll = false;
+  bool waterTerrain = false;
+  bool underBridge = false;
+  bool runGameOverEffect = false;
+  bool getPointFirst = false;
+  bool runAffterDownBonus = false;
+  bool effectBonusCard = false;
+  bool useSkisAfterBuy = false;
+  bool reloadItemBuy = false;
+  bool showScorePlay = false;
+  bool autoTapPlay = false;
+  bool playDogecoinMode = false;
+  int32_t winRunning = 0;
+  float scoreBonusRoadRun = 0.0f;
+  bool mesNormalTextGood = false;
+  bool mesNormalTextAwesome = false;
+  bool mesNormalTextPerfect = false;
+  bool mesNormalTextExellent = false;
+  bool mesBonusTextAwesome = false;
+  bool mesBonusTextPerfect = false;
+  std::string nextPageOpenBox = "ShowAchievement";
+  std::string nextPageWheelSpin = "ShowAchievement";
+  std::string nextPageScratchCard = "ShowAchievement";
+  std::string nextPageOpenBoxOld = "ShowAchievement";
+  std::string nextPageScratchCardOld = "ShowAchievement";
+  int32_t runTimeShowInterstitial = 0;
+  float pitchCoin = 0.95f;
+  float oldTime = 0.0f;
+  float oldTimePlayCoin = 0.0f;
+  // Speeds, the crossroads and the chase as the run goes.
+  float speedGame = 0.75f;
+  float maxSpeedGame = 1.58f;
+  float speedGameNow = 0.0f;
+  float speedAddMoreUse = 1.0f;
+  float speedPercentHero = 0.0f;
+  float speedPercentSkis = 0.0f;
+  float speedPercentJetpack = 0.0f;
+  float speedBoatUp = 0.0f;
+  float speedSneakerJump = 0.0f;
+  float speedBuleArrow = 0.0f;
+  float speedSlowCollider = 0.0f;
+  float speedTempleRunBefore = 0.78f;
+  float moreSpeedAni = 0.0f;
+  float detalTerrain = 0.0f;
+  bool moveCrossroads = false;
+  bool runCrossroads = false;
+  bool leftCrossroads = false;
+  int32_t distanEnemy = 1;
+  float distanceFogTempleX = 0.0f;
+  float distanceFogTempleY = 0.0f;
+  // Whether the head start may be used here (the ceiling probe forbids it under a roof).
+  bool allowUseHoverbike = true;
+  // The fly camera's state.
+  bool flyCamGoOut = false;
+  bool flyCamCatch = false;
+  // Score counters of the streak tasks, grown by every scoring frame and cleared by what breaks them.
+  float countScoreNoDiamond = 0;
+  float countScoreNoJump = 0;
+  float countScoreNoItem = 0;
+};
 
-class Modules {
+// References into the loaded scene; null until the scene fills them.
+struct ModulesScene {
+  // Pages, panels, effects and assets, filled when the scene loads.
+  GameObject* containMainGame = nullptr;
+  GameObject* containHeroConstruct = nullptr;
+  GameObject* containAchievement = nullptr;
+  GameObject* containShopItem = nullptr;
+  GameObject* containHighScore = nullptr;
+  GameObject* containOpenBox = nullptr;
+  GameObject* containWheelSpin = nullptr;
+  GameObject* containScratchCard = nullptr;
+  GameObject* containRank = nullptr;
+  GameObject* textCoinPlay = nullptr;
+  GameObject* textScorePlay = nullptr;
+  GameObject* textXPointPlay = nullptr;
+  GameObject* textHighScore = nullptr;
+  GameObject* textWorldScore = nullptr;
+  GameObject* containMesItems = nullptr;
+  GameObject* containButtonBuy = nullptr;
+  GameObject* containEffectAddPoint = nullptr;
+  GameObject* containMesBoom = nullptr;
+  GameObject* panelShowEatItemsLeft = nullptr;
+  GameObject* panelShowEatItemsRight = nullptr;
+  GameObject* panelEffectAddPoint = nullptr;
+  GameObject* panelHighScoreNow = nullptr;
+  GameObject* panelGameGuide = nullptr;
+  GameObject* panelMissions = nullptr;
+  GameObject* panelChallenge = nullptr;
+  GameObject* panelBonus = nullptr;
+  GameObject* panelCrackGlass = nullptr;
+  GameObject* panelBGEffectBonus = nullptr;
+  GameObject* panelTextEffectBonus = nullptr;
+  GameObject* panelTextEffectWinLose = nullptr;
+  GameObject* parentResultOnline = nullptr;
+  GameObject* panelFakeCity = nullptr;
+  GameObject* panelFakeTemple = nullptr;
+  GameObject* panelChangeSky = nullptr;
+  GameObject* buttonHoverboard = nullptr;
+  GameObject* avatarTop = nullptr;
+  GameObject* flagTop = nullptr;
+  GameObject* mesSaveMeBox = nullptr;
+  GameObject* mesSaveMeFullBox = nullptr;
+  GameObject* mesNotEnoughKey = nullptr;
+  GameObject* bonusFirstBox = nullptr;
+  GameObject* resultOnlineBox = nullptr;
+  GameObject* parReborn = nullptr;
+  GameObject* parSkisCollider = nullptr;
+  GameObject* parSpeedFly = nullptr;
+  std::vector<GameObject*> textGood{};
+  std::vector<GameObject*> textAwesome{};
+  std::vector<GameObject*> textPerfect{};
+  std::vector<GameObject*> textExcellent{};
+  std::vector<GameObject*> textDiamond{};
+  std::vector<GameObject*> textStartMove{};
+  std::vector<GameObject*> textRoadBonus{};
+  std::vector<GameObject*> textDelivery{};
+  GameObject* parentTextEffect = nullptr;
+  GameObject* parentShowHide = nullptr;
+  GameObject* itemShoeLeft = nullptr;
+  GameObject* itemShoeRight = nullptr;
+  GameObject* itemMagnet = nullptr;
+  GameObject* itemRocket = nullptr;
+  GameObject* itemCable = nullptr;
+  GameObject* itemJetBall = nullptr;
+  GameObject* containFlyCam = nullptr;
+  GameObject* containTraps = nullptr;
+  GameObject* containSeaTraps = nullptr;
+  AssetRef matBGChangeMap{};
+  AssetRef skyNormal{};
+  AssetRef skyBonus{};
+  AssetRef skyTemple{};
+  AssetRef mesCoinNormal{};
+  AssetRef mesCoinDouble{};
+  AssetRef matCoinNormal{};
+  AssetRef matCoinDouble{};
+  std::vector<AssetRef> listMaterTrain{};
+  std::vector<AssetRef> listBadge{};
+  AssetRef iconWorld{};
+  AssetRef iconHeadStart{};
+  AssetRef iconScoreBooster{};
+  AssetRef iconAvatarNull{};
+  std::vector<AssetRef> listIconItem{};
+  std::vector<AssetRef> listIconBonus{};
+  GameObject* parWaterDown = nullptr;
+  GameObject* parUnlockB = nullptr;
+  GameObject* effectCatchFlyCam = nullptr;
+  GameObject* mesDiamondDeduction = nullptr;
+  GameObject* mesDiamondIncrease = nullptr;
+  GameObject* listResources = nullptr;
+  std::vector<GameObject*> listHeroUse{};
+  std::vector<GameObject*> listSkisUse{};
+  std::vector<GameObject*> listJetpackUse{};
+  std::vector<GameObject*> listBoatUse{};
+  std::vector<AssetRef> listIcon{};
+  std::vector<GameObject*> listMissions{};
+  std::vector<GameObject*> listChallenge{};
+  std::vector<AssetRef> listSpriteFlags{};
+  GameObject* poolTerrains = nullptr;
+  GameObject* poolOthers = nullptr;
+  // Objects of the running game, set by the systems that create them.
+  GameObject* mainCharacter = nullptr;
+  PageMainGame* pageMainGame = nullptr;
+  GameObject* terrainCrossroads = nullptr;
+  GameObject* rotateCrossroads = nullptr;
+  GameObject* flyCamNow = nullptr;
+  std::vector<GameObject*> listFlyCam{};
+  std::vector<GameObject*> listTrap{};
+  std::vector<GameObject*> listSeaTrap{};
+  AssetRef myAsset{};
+  GameObject* modelResultOnline = nullptr;
+  GameObject* textDebug = nullptr;
+};
+
+// The whole record: every field is reached flat (m.coinPlayer, m.statusGame) whatever its domain.
+class Modules : public ModulesSettings,
+                public ModulesProgress,
+                public ModulesTuning,
+                public ModulesRun,
+                public ModulesScene {
  public:
-  Modules() = delete;
-
-#define VT_MODULES_DECLARE(T, name, ...) static inline T name = __VA_ARGS__;
-  VT_MODULES_ALL(VT_MODULES_DECLARE)
-#undef VT_MODULES_DECLARE
+  // The run's state back to how a run starts; settings, progress, tuning and the scene stay.
+  void ResetRun() { static_cast<ModulesRun&>(*this) = ModulesRun{}; }
 
   // The chase distance behind `distanEnemy`: on a boat the chaser cannot come closer than 2.
-  struct DistanceEnemyProperty {
-    operator int32_t() const { return distanEnemy; }
-    DistanceEnemyProperty& operator=(int32_t value);
-    DistanceEnemyProperty& operator=(const DistanceEnemyProperty&) = delete;
-  };
-  static inline DistanceEnemyProperty distanceEnemy;
+  int32_t distanceEnemy() const { return distanEnemy; }
+  void setDistanceEnemy(int32_t value);
 
   // The four trial lists ResetTrialItems changes, in its order.
   enum class TrialList { hero, skis, jetpack, boat };
-  // Stores a changed trial list; the save store plugs its routine in here.
-  static inline void (*storeTrialList)(TrialList) = nullptr;
+  // Uses up the trials of the run that just ended; each changed list goes to the store, if any.
+  void ResetTrialItems(TrialListStore* store);
 
-  // Every field back to its initial value, as at the start of the process. Scene references
-  // become null, so a new scene (or a test) starts from a clean record.
-  static void ResetToInitial();
+  // Duration range (min, max) in seconds of a power-up at its upgrade level.
+  Vec2 GetTimeItemUse(TypeItems codeItem) const;
+  // Raises speedGame to the floor for the number of boosters used; never lowers it.
+  void UpdateSpeedScoreBooster();
+  // Allows or forbids the head start; true when that changed (the in-run button shows its lock then).
+  bool SetAllowHoverbike(bool valueSet);
+  // What valueSensitivity adds to both swipe thresholds of the main page.
+  int32_t SwipeOffset() const { return SensitivityOffset(valueSensitivity); }
+  // Every server address becomes base + its path; base gets a trailing "/" when it has none.
+  void SetServerBase(std::string_view base);
 
   // Decimal parse of stored numbers and server fields: result * 10 + (unit - '0') for every UTF-16
   // code unit, wrapping in 32 bits, with no checks at all (callers pass digit strings).
@@ -450,17 +452,7 @@ class Modules {
   // Fixed physics steps of the World's clock in a duration: ceil(seconds / step). 0 for durations
   // of 0 or less; a step that is not positive counts as 0.02 s.
   static int32_t SecondsToTimePerFrame(int32_t seconds, float fixedStep);
-  // Duration range (min, max) in seconds of a power-up at its upgrade level.
-  static Vec2 GetTimeItemUse(TypeItems codeItem);
-  // Raises speedGame to the floor for the number of boosters used; never lowers it.
-  static void UpdateSpeedScoreBooster();
-  // Allows or forbids the head start and shows its lock on the in-run button.
-  static void SetAllowHoverbike(bool valueSet);
-  // Uses up the trials of the run that just ended.
-  static void ResetTrialItems();
-  // The swipe thresholds of the main page from valueSensitivity.
-  static void UpdateValueSensitivity();
-  // The offset UpdateValueSensitivity adds to both thresholds; sensitivity is clamped to 0..100.
+  // The swipe threshold offset for a sensitivity, which is clamped to 0..100.
   static int32_t SensitivityOffset(int32_t sensitivity);
 
   // Item models on a character's bones. The character's object stands for its transform.
@@ -473,9 +465,15 @@ class Modules {
   static GameObject* SearchByName(GameObject* parent, std::string_view name);
   // Puts the object (and, if asked, every descendant) on the named layer; unknown names change nothing.
   static void SetLayer(GameObject* parent, std::string_view layerName, bool includeChildren);
+};
 
-  // Every server address becomes base + its path; base gets a trailing "/" when it has none.
-  static void SetServerBase(std::string_view base);
+// Keeps a trial list that ResetTrialItems changed; the save store implements it.
+class TrialListStore {
+ public:
+  virtual void StoreTrialList(Modules::TrialList list) = 0;
+
+ protected:
+  ~TrialListStore() = default;
 };
 
 }  // namespace vt

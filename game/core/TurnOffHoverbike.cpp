@@ -6,7 +6,7 @@
 namespace vt {
 
 void TurnOffHoverbike::OnEnable() {
-  if (!Modules::allowHoverbike) gameObject().SetActive(false);
+  if (!modules().allowHoverbike) gameObject().SetActive(false);
 }
 
 VT_REGISTER_COMPONENT(TurnOffHoverbike)

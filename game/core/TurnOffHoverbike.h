@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -10,6 +11,11 @@ class TurnOffHoverbike : public Behaviour<TurnOffHoverbike> {
   VT_COMPONENT(TurnOffHoverbike)
  public:
   void OnEnable() override;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

@@ -14,6 +14,10 @@ class ButtonItemBuy : public Behaviour<ButtonItemBuy> {
   std::string codeItem;  // "headStart" or "scoreBooster": the names of those item kinds
 
   static void Reflect(TypeBuilder<ButtonItemBuy>& t) { t.field("codeItem", &ButtonItemBuy::codeItem); }
+
+  // Shows or hides the lock (its picture and what hangs under it) on the head-start buttons among
+  // the container's children. A null container changes nothing.
+  static void ShowHeadStartLock(GameObject* containButtonBuy, bool locked);
 };
 
 }  // namespace vt

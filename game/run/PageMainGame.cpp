@@ -16,18 +16,22 @@ constexpr std::string_view kLeft = "left", kRight = "right", kUp = "up", kDown =
 
 void PageMainGame::Awake() {
   input_ = world().Find<InputQueue>();
-  Modules::pageMainGame = this;
-  Modules::UpdateValueSensitivity();
+  Modules& m = modules();
+  m.pageMainGame = this;
+  // The player's sensitivity moves both swipe thresholds off the page's own.
+  float d = float(m.SwipeOffset());
+  minSwipeDistY = originSwipeDistY + d;
+  minSwipeDistX = originSwipeDistX + d;
 }
 
 void PageMainGame::OnDestroy() {
-  if (Modules::pageMainGame == this) Modules::pageMainGame = nullptr;
+  if (modules().pageMainGame == this) modules().pageMainGame = nullptr;
 }
 
 HeroController* PageMainGame::Runner() {
   // Resolved again only when the runner object changes; the id tells a new object that happens
   // to take a freed one's address.
-  GameObject* now = Modules::mainCharacter;
+  GameObject* now = modules().mainCharacter;
   if (now != runnerObject_ || (now && now->instanceId() != runnerId_)) {
     runnerObject_ = now;
     runnerId_ = now ? now->instanceId() : 0;
@@ -56,7 +60,7 @@ void PageMainGame::InputButtonUp() {
 
 void PageMainGame::InputButtonStay(Vec2 pointer) {
   if (!firstSwipe) return;
-  Vec2 ref = Modules::KTCScenes;
+  Vec2 ref = modules().KTCScenes;
   // Without an input queue the screen is the reference one.
   float screenW = input_ ? float(input_->screenWidth()) : ref.x;
   float screenH = input_ ? float(input_->screenHeight()) : ref.y;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -56,6 +57,11 @@ class PageMainGame : public Behaviour<PageMainGame> {
   GameObject* runnerObject_ = nullptr;
   int runnerId_ = 0;
   HeroController* runner_ = nullptr;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

@@ -31,9 +31,9 @@ float CameraController::GetHeightBasicNow() const {
 
 void CameraController::Target(Vec3& pos, Quat& rot) const {
   Vec3 p = deltaPoint;
-  bool flying = Modules::useJumper || Modules::useRocket || Modules::useCable || Modules::useJetBall;
+  bool flying = modules().useJumper || modules().useRocket || modules().useCable || modules().useJetBall;
   // Under a roof (the ceiling probe forbids the hoverbike) the camera climbs less than the runner.
-  if (!flying && Modules::statusGame != StatusGame::flyScene && !Modules::allowUseHoverbike) {
+  if (!flying && modules().statusGame != StatusGame::flyScene && !modules().allowUseHoverbike) {
     float b = GetHeightBasicNow();
     float y = objectFollow->transform().position().y;
     if (y < b + heightMaxAllow && numConver != 0) p.y = deltaPoint.y - (y - b) / numConver;

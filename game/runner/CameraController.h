@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -61,6 +62,11 @@ class CameraController : public Behaviour<CameraController> {
 
  private:
   void Target(Vec3& pos, Quat& rot) const;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

@@ -10,21 +10,61 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "game/core/Modules.h"
-#include "game/core/ReflectedField.h"
+#include "game/run/ButtonItemBuy.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/ShadowFixed.h"
+#include "game/track/TerrainInformation.h"
 
 namespace vt {
 
 namespace {
 
-// Neighbours' data the runner reads; their classes live with the track, vehicle and power-up code.
-const ReflectedField kSkisIsHoverbike("SkisController", "isHoverbike");
-const ReflectedField kJetpackIsBroom("JetpackController", "isBroom");
-const ReflectedField kBonusRoadDownStartRunTrap("BonusRoadDown", "startRunTrap");
-const ReflectedField kBarrierNeverDestroy("BarrierInformation", "neverDestroy");
-const ReflectedField kCrossroadsTerrain("Crossroads", "terrainCrossroads");
-const ReflectedField kTerrainObjectRotate("TerrainInformation", "objectRotate");
+// The side step's clip and its pace for each way of running: one clip per side, or one picked from a
+// list per side. A row may have a second look, taken on a hoverbike or boat (skis) or on a broom
+// (rocket), with its own clips and pace.
+struct SideClip {
+  std::string HeroController::*left = nullptr;
+  std::string HeroController::*right = nullptr;
+  std::vector<std::string> HeroController::*leftList = nullptr;
+  std::vector<std::string> HeroController::*rightList = nullptr;
+  float speed = 0.6f;
+};
+enum class SideLook { plain, cableLook, broom };
+struct SideMove {
+  TypeAniRun run, moveLeft, moveRight;
+  SideClip plain;
+  SideLook other = SideLook::plain;
+  SideClip otherClip{};
+};
+using H = HeroController;
+constexpr SideClip Clip(std::string H::*l, std::string H::*r, float speed) {
+  return {l, r, nullptr, nullptr, speed};
+}
+constexpr SideClip Picked(std::vector<std::string> H::*l, std::vector<std::string> H::*r, float speed) {
+  return {nullptr, nullptr, l, r, speed};
+}
+using A = TypeAniRun;
+const SideMove kSideMoves[] = {
+    {A::runNormal, A::moveNormalLeft, A::moveNormalRight, Clip(&H::aniLeftNormal, &H::aniRightNormal, 0.8f)},
+    {A::runMagnet, A::moveMagnetLeft, A::moveMagnetRight, Clip(&H::aniLeftMagnet, &H::aniRightMagnet, 0.6f)},
+    {A::runSkis, A::moveSkisLeft, A::moveSkisRight, Clip(&H::aniLeftSkis, &H::aniRightSkis, 0.6f),
+     SideLook::cableLook, Picked(&H::aniLeftCable, &H::aniRightCable, 0.9f)},
+    {A::runSkisMagnet, A::moveSkisMagnetLeft, A::moveSkisMagnetRight,
+     Clip(&H::aniLeftSkisMagnet, &H::aniRightSkisMagnet, 0.6f), SideLook::cableLook,
+     Picked(&H::aniLeftCableMagnet, &H::aniRightCableMagnet, 0.9f)},
+    {A::runRocket, A::moveRocketLeft, A::moveRocketRight, Clip(&H::aniLeftRocket, &H::aniRightRocket, 0.6f),
+     SideLook::broom, Clip(&H::aniLeftBroom, &H::aniRightBroom, 0.6f)},
+    {A::runRocketMagnet, A::moveRocketMagnetLeft, A::moveRocketMagnetRight,
+     Clip(&H::aniLeftRocketMagnet, &H::aniRightRocketMagnet, 0.6f), SideLook::broom,
+     Clip(&H::aniLeftBroomMagnet, &H::aniRightBroomMagnet, 0.6f)},
+    {A::runCable, A::moveCableLeft, A::moveCableRight, Picked(&H::aniLeftCable, &H::aniRightCable, 0.6f)},
+    {A::runCableMagnet, A::moveCableMagnetLeft, A::moveCableMagnetRight,
+     Picked(&H::aniLeftCableMagnet, &H::aniRightCableMagnet, 0.6f)},
+    {A::runJetBall, A::moveJetBallLeft, A::moveJetBallRight,
+     Clip(&H::aniLeftJetBall, &H::aniRightJetBall, 0.6f)},
+    {A::runJetBallMagnet, A::moveJetBallMagnetLeft, A::moveJetBallMagnetRight,
+     Clip(&H::aniLeftJetBallMagnet, &H::aniRightJetBallMagnet, 0.6f)},
+};
 
 constexpr float kLaneChangeInAirSink = 15;  // units per second
 constexpr float kNearGroundAfterAction = 5.5f;
@@ -248,14 +288,16 @@ void HeroController::Reflect(TypeBuilder<HeroController>& t) {
 // Small helpers
 
 bool HeroController::Flying() const {
-  return Modules::useJumper || Modules::useRocket || Modules::useCable || Modules::useJetBall;
+  return modules().useJumper || modules().useRocket || modules().useCable || modules().useJetBall;
 }
 
-bool HeroController::OnHoverbike() const {
-  return Modules::useSkis && kSkisIsHoverbike.ReadBool(skisNow, false);
-}
+// Which skis are a hoverbike and which jetpack is a broom is said by the vehicle and power-up
+// controllers, which come later; until then no skis are a hoverbike and no jetpack a broom.
+bool HeroController::OnHoverbike() const { return false; }
 
-bool HeroController::HoverbikeOrBoat() const { return OnHoverbike() || Modules::useBoat; }
+bool HeroController::OnBroom() const { return false; }
+
+bool HeroController::HoverbikeOrBoat() const { return OnHoverbike() || modules().useBoat; }
 
 const std::string& HeroController::Pick(const std::vector<std::string>& list) const {
   if (list.empty()) return kEmpty;
@@ -296,6 +338,8 @@ void HeroController::SetCollider(float scaleY, float pointY) {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
+void HeroController::OnDestroy() { session_(*this).groundProbe.Clear(this); }
+
 void HeroController::Start() {
   if (myBagTake) myBagTake->SetActive(false);
   if (myBagUse) myBagUse->SetActive(false);
@@ -313,15 +357,15 @@ void HeroController::Start() {
 }
 
 void HeroController::Update() {
-  if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
+  if (onlyShowMenu > 0 || modules().statusGame == StatusGame::stop) return;
   float dt = world().clock().deltaTime;
   ReturnRunBasic();
   RunMoveHero(dt);
   RunJumpHero(dt);
   if (myRigid_ && myRigid_->IsSleeping()) myRigid_->WakeUp();
-  if (Modules::statusGame == StatusGame::play && transform().position().y < kFallOutOfWorld) {
+  if (modules().statusGame == StatusGame::play && transform().position().y < kFallOutOfWorld) {
     // Fell out of the world: the run is over.
-    Modules::statusGame = StatusGame::over;
+    modules().statusGame = StatusGame::over;
   }
 }
 
@@ -353,10 +397,10 @@ void HeroController::ReStart(float heightHero) {
 
   statusHero = StatusHero::run;
   typeAniRun = TypeAniRun::runNormal;
-  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1, modules().moreSpeedAni, modules().maxSpeedAni);
 
   CancelInvoke();
-  Invoke("UpdateFarEnemy", float(Modules::timeFarEnemy));
+  Invoke("UpdateFarEnemy", float(modules().timeFarEnemy));
   InvokeRepeating("CheckCeintBlock", kCeilingProbeRate, kCeilingProbeRate);
 
   usingNextGate = stumbleSlow = stumbleSide = showRemindCatch = false;
@@ -383,76 +427,28 @@ void HeroController::MoveLeft(bool) { RequestLaneChange(true); }
 void HeroController::MoveRight(bool) { RequestLaneChange(false); }
 
 void HeroController::RequestLaneChange(bool left) {
-  if (Modules::statusGame != StatusGame::play || Modules::lockControll) return;
-  if (left && Modules::runCrossroads) return;
+  if (modules().statusGame != StatusGame::play || modules().lockControll) return;
+  if (left && modules().runCrossroads) return;
   if (CheckCrossroads(left ? Vec3{-1, 0, 0} : Vec3{1, 0, 0})) return;
   bool atEdge = left ? numberLaneNew <= -1 : numberLaneNew >= 1;
-  if (atEdge && (Modules::useBonus || Flying())) return;
+  if (atEdge && (modules().useBonus || Flying())) return;
   AdvanceGuide(left ? 0 : 1);
   MoveHero(left);
   bool normalJumpInAir = !doneJumpHero && !Flying();
   if (!normalJumpInAir && !checkFalling) SetSideAnimation(left);
-  Modules::flyCamCatch = false;
+  modules().flyCamCatch = false;
 }
 
 void HeroController::SetSideAnimation(bool left) {
-  auto side = [left](TypeAniRun l, TypeAniRun r) { return left ? l : r; };
-  bool broom = kJetpackIsBroom.ReadBool(myJetpack, false);
-  bool cableLook = HoverbikeOrBoat();
-  switch (typeAniRun) {
-    case TypeAniRun::runNormal:
-      CallAniNew(left ? aniLeftNormal : aniRightNormal,
-                 side(TypeAniRun::moveNormalLeft, TypeAniRun::moveNormalRight), false, 0.8f, 0, -1);
-      break;
-    case TypeAniRun::runMagnet:
-      CallAniNew(left ? aniLeftMagnet : aniRightMagnet,
-                 side(TypeAniRun::moveMagnetLeft, TypeAniRun::moveMagnetRight), false, 0.6f, 0, -1);
-      break;
-    case TypeAniRun::runSkis:
-      if (cableLook)
-        CallAniNew(Pick(left ? aniLeftCable : aniRightCable),
-                   side(TypeAniRun::moveSkisLeft, TypeAniRun::moveSkisRight), false, 0.9f, 0, -1);
-      else
-        CallAniNew(left ? aniLeftSkis : aniRightSkis,
-                   side(TypeAniRun::moveSkisLeft, TypeAniRun::moveSkisRight), false, 0.6f, 0, -1);
-      break;
-    case TypeAniRun::runSkisMagnet:
-      if (cableLook)
-        CallAniNew(Pick(left ? aniLeftCableMagnet : aniRightCableMagnet),
-                   side(TypeAniRun::moveSkisMagnetLeft, TypeAniRun::moveSkisMagnetRight), false, 0.9f, 0, -1);
-      else
-        CallAniNew(left ? aniLeftSkisMagnet : aniRightSkisMagnet,
-                   side(TypeAniRun::moveSkisMagnetLeft, TypeAniRun::moveSkisMagnetRight), false, 0.6f, 0, -1);
-      break;
-    case TypeAniRun::runRocket:
-      CallAniNew(broom ? (left ? aniLeftBroom : aniRightBroom) : (left ? aniLeftRocket : aniRightRocket),
-                 side(TypeAniRun::moveRocketLeft, TypeAniRun::moveRocketRight), false, 0.6f, 0, -1);
-      break;
-    case TypeAniRun::runRocketMagnet:
-      CallAniNew(broom ? (left ? aniLeftBroomMagnet : aniRightBroomMagnet)
-                       : (left ? aniLeftRocketMagnet : aniRightRocketMagnet),
-                 side(TypeAniRun::moveRocketMagnetLeft, TypeAniRun::moveRocketMagnetRight), false, 0.6f, 0,
-                 -1);
-      break;
-    case TypeAniRun::runCable:
-      CallAniNew(Pick(left ? aniLeftCable : aniRightCable),
-                 side(TypeAniRun::moveCableLeft, TypeAniRun::moveCableRight), false, 0.6f, 0, -1);
-      break;
-    case TypeAniRun::runCableMagnet:
-      CallAniNew(Pick(left ? aniLeftCableMagnet : aniRightCableMagnet),
-                 side(TypeAniRun::moveCableMagnetLeft, TypeAniRun::moveCableMagnetRight), false, 0.6f, 0, -1);
-      break;
-    case TypeAniRun::runJetBall:
-      CallAniNew(left ? aniLeftJetBall : aniRightJetBall,
-                 side(TypeAniRun::moveJetBallLeft, TypeAniRun::moveJetBallRight), false, 0.6f, 0, -1);
-      break;
-    case TypeAniRun::runJetBallMagnet:
-      CallAniNew(left ? aniLeftJetBallMagnet : aniRightJetBallMagnet,
-                 side(TypeAniRun::moveJetBallMagnetLeft, TypeAniRun::moveJetBallMagnetRight), false, 0.6f, 0,
-                 -1);
-      break;
-    default:
-      break;
+  for (const SideMove& m : kSideMoves) {
+    if (m.run != typeAniRun) continue;
+    bool other =
+        (m.other == SideLook::cableLook && HoverbikeOrBoat()) || (m.other == SideLook::broom && OnBroom());
+    const SideClip& c = other ? m.otherClip : m.plain;
+    const std::string& clip =
+        c.left ? this->*(left ? c.left : c.right) : Pick(this->*(left ? c.leftList : c.rightList));
+    CallAniNew(clip, left ? m.moveLeft : m.moveRight, false, c.speed, 0, -1);
+    return;
   }
 }
 
@@ -490,7 +486,7 @@ void HeroController::MoveHero(bool moveLeft) {
 }
 
 void HeroController::RunMoveHero(float dt) {
-  if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect)
+  if (modules().statusGame == StatusGame::flyScene || modules().statusGame == StatusGame::bonusEffect)
     mesStartMove = false;
   if (stopMoveLeftRight || !mesStartMove) return;
   Vec3 p = transform().position();
@@ -534,7 +530,7 @@ int HeroController::GetTotalLaneNow() {
 // Jumps
 
 void HeroController::MoveUp(bool checkMoreMove) {
-  if (Modules::statusGame != StatusGame::play || Modules::lockControll) return;
+  if (modules().statusGame != StatusGame::play || modules().lockControll) return;
   bool normalJumpInAir = !doneJumpHero && doneBackHero && handleJumpSkisWall == 0;
   if (normalJumpInAir || !CheckAniAllowJump()) {
     if (checkMoreMove) addMoreMove = 3;
@@ -547,9 +543,9 @@ void HeroController::MoveUp(bool checkMoreMove) {
 }
 
 void HeroController::SetJumpAnimation() {
-  bool power = Modules::usePower;
+  bool power = modules().usePower;
   bool bike = OnHoverbike();
-  bool boat = Modules::useBoat;
+  bool boat = modules().useBoat;
   auto board = [&](const std::vector<std::string>& cable, const std::vector<std::string>& boatList,
                    const std::vector<std::string>& skis) -> const std::string& {
     return Pick(bike ? cable : (boat ? boatList : skis));
@@ -610,30 +606,30 @@ void HeroController::JumpHero(bool useWaterRamp) {
   auto kinematic = [this] {
     if (myRigid_) myRigid_->setIsKinematic(true);
   };
-  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad && !Modules::useTemple) {
+  if (modules().statusGame == StatusGame::bonusEffect && !overBonusRoad && !modules().useTemple) {
     speedJump = speedJumpBonus * numSpeedAct;
     maxHeightJump = jumpBonusHeight;
     timeLerpJump = 0.02f;
     kinematic();
-    Modules::startBonusRoad = false;
-    if (GameObject* panel = Modules::panelBGEffectBonus) {
+    modules().startBonusRoad = false;
+    if (GameObject* panel = modules().panelBGEffectBonus) {
       panel->SetActive(true);
       if (auto* anim = panel->GetComponent<Animator>()) anim->SetTrigger("TriOpen");
     }
-    Modules::underBridge = false;
-  } else if (Modules::useJumper) {
+    modules().underBridge = false;
+  } else if (modules().useJumper) {
     speedJump = speedJumpJumper * numSpeedAct;
     maxHeightJump = jumpJumperHeight;
     timeLerpJump = 0.015f;
     kinematic();
     countTimeFallJumper = 0;
     LanePullIn();
-    Modules::underBridge = false;
-  } else if (Modules::useRocket || Modules::useCable || Modules::useJetBall) {
-    if (Modules::useRocket) {
+    modules().underBridge = false;
+  } else if (modules().useRocket || modules().useCable || modules().useJetBall) {
+    if (modules().useRocket) {
       speedJump = speedJumpRocket * numSpeedAct;
       maxHeightJump = jumpRocketHeight;
-    } else if (Modules::useCable) {
+    } else if (modules().useCable) {
       speedJump = speedJumpCable * numSpeedAct;
       maxHeightJump = jumpCableHeight;
     } else {
@@ -643,8 +639,8 @@ void HeroController::JumpHero(bool useWaterRamp) {
     timeLerpJump = 0.02f;
     kinematic();
     LanePullIn();
-    Modules::underBridge = false;
-  } else if (!Modules::usePower && !useWaterRamp) {
+    modules().underBridge = false;
+  } else if (!modules().usePower && !useWaterRamp) {
     speedJump = speedJumpNormal * numSpeedAct;
     maxHeightJump = pos.y + jumpNormalHeight;
     timeLerpJump = 1;
@@ -652,7 +648,7 @@ void HeroController::JumpHero(bool useWaterRamp) {
     speedJump = speedJumpNormal * numSpeedAct;
     maxHeightJump = pos.y + jumpNormalHeight;
     bool roomy = !useWaterRamp;
-    if (roomy && Modules::underBridge) {
+    if (roomy && modules().underBridge) {
       CameraController* cam = Camera();
       if (cam && pos.y > cam->GetHeightBasicNow() + 4) roomy = false;
     }
@@ -671,7 +667,7 @@ void HeroController::JumpHero(bool useWaterRamp) {
       timeLerpJump = 0.5f;
       maxHeightJump = pos.y + jumpPowerHeight;
     }
-    Modules::speedSneakerJump = 0.35f;
+    modules().speedSneakerJump = 0.35f;
     countTimeFallPower = 0;
   }
 
@@ -686,7 +682,7 @@ void HeroController::JumpHero(bool useWaterRamp) {
 }
 
 void HeroController::RunJumpHero(float dt) {
-  if (Modules::statusGame == StatusGame::flyScene) mesStartJump = false;
+  if (modules().statusGame == StatusGame::flyScene) mesStartJump = false;
   if (!mesStartJump) return;
   timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
   Vec3 p = transform().position();
@@ -696,10 +692,10 @@ void HeroController::RunJumpHero(float dt) {
     SetFallJumpHero(dt);
     return;
   }
-  float flightHeight = Modules::useJumper   ? jumpJumperHeight
-                       : Modules::useRocket ? jumpRocketHeight
-                       : Modules::useCable  ? jumpCableHeight
-                                            : jumpJetBallHeight;
+  float flightHeight = modules().useJumper   ? jumpJumperHeight
+                       : modules().useRocket ? jumpRocketHeight
+                       : modules().useCable  ? jumpCableHeight
+                                             : jumpJetBallHeight;
   if (Flying() && next.y < flightHeight) {
     if (CameraController* cam = Camera()) {
       // The camera tips as the runner climbs; its follow pulls it back afterwards.
@@ -713,11 +709,11 @@ void HeroController::RunJumpHero(float dt) {
 
 void HeroController::SetFallJumpHero(float dt) {
   RemoveSpeedSlow();
-  if (Modules::useJumper && countTimeFallJumper < timeFallJumper) {
+  if (modules().useJumper && countTimeFallJumper < timeFallJumper) {
     countTimeFallJumper += dt;
     return;
   }
-  if (Modules::usePower && countTimeFallPower < timeFallPower) {
+  if (modules().usePower && countTimeFallPower < timeFallPower) {
     countTimeFallPower += dt;
     return;
   }
@@ -736,7 +732,7 @@ void HeroController::SetFallJumpHero(float dt) {
 // Rolls
 
 void HeroController::MoveDown(bool checkMoreMove) {
-  if (Modules::statusGame != StatusGame::play || Modules::lockControll) return;
+  if (modules().statusGame != StatusGame::play || modules().lockControll) return;
   if (isDown || !CheckAniAllowDown()) {
     if (checkMoreMove) addMoreMove = 4;
     return;
@@ -775,8 +771,8 @@ void HeroController::MoveDown(bool checkMoreMove) {
     Vec3 p = transform().position();
     transform().setPosition({moveLeftRight * float(numberLaneOld), p.y, p.z});
   }
-  Modules::flyCamCatch = false;
-  if (Modules::useBoat) Modules::speedBoatUp = 0.18f;
+  modules().flyCamCatch = false;
+  if (modules().useBoat) modules().speedBoatUp = 0.18f;
 }
 
 bool HeroController::ResetDown(bool addFore, bool checkDown) {
@@ -801,7 +797,7 @@ void HeroController::RemoveForceHero(bool sleep) {
 void HeroController::AddForceHero(float value) {
   RemoveForceHero(false);
   if (!myRigid_) return;
-  myRigid_->AddForce({0, -value * Modules::speedGame * numSpeedAct, 0}, ForceMode::VelocityChange);
+  myRigid_->AddForce({0, -value * modules().speedGame * numSpeedAct, 0}, ForceMode::VelocityChange);
   myRigid_->WakeUp();
 }
 
@@ -812,7 +808,7 @@ void HeroController::SetRigibodyNormal() {
 }
 
 bool HeroController::SetFallingAfterAction(bool addForce, bool checkDown) {
-  if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect ||
+  if (modules().statusGame == StatusGame::flyScene || modules().statusGame == StatusGame::bonusEffect ||
       Flying())
     return false;
   if (addForce && !mesStartJump) AddForceHero(kPushDownAfterAction);
@@ -839,8 +835,6 @@ bool HeroController::CheckNearGround(float heightCheck) {
   Vec3 probe = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
   RaycastHit hit;
   if (!CastDown(probe, hit, PhysicsWorld::kInfinity)) return true;
-  if (kBonusRoadDownStartRunTrap.Find(hit.gameObject))
-    return !kBonusRoadDownStartRunTrap.ReadBool(hit.gameObject, false);
   return std::fabs(hit.point.y - probe.y) <= heightCheck;
 }
 
@@ -852,9 +846,9 @@ float HeroController::GetGroundNear() {
     RaycastHit hit;
     if (!CastDown(origin, hit, PhysicsWorld::kInfinity) || !hit.gameObject) return 0;
     GameObject* g = hit.gameObject;
-    bool barrier = kBarrierNeverDestroy.Find(g) != nullptr;
-    bool acceptable = (terrain >= 0 && g->layer() == terrain && !barrier) ||
-                      (barrier && kBarrierNeverDestroy.ReadBool(g, false));
+    // Barriers that the ground may count (those never destroyed) come with the obstacles; until
+    // then only the terrain layer is ground.
+    bool acceptable = terrain >= 0 && g->layer() == terrain;
     if (acceptable) return hit.point.y + (g->CompareTag("WaterSurface") ? 2.5f : 0.0f);
     origin = hit.point - Vec3{0, 0.1f, 0};
   }
@@ -867,7 +861,7 @@ float HeroController::GetGroundNear() {
 void HeroController::OnCollisionEnter(const Collision& c) {
   if (onlyShowMenu > 0 || !c.gameObject) return;
   GameObject* other = c.gameObject;
-  StatusGame status = Modules::statusGame;
+  StatusGame status = modules().statusGame;
   if (status != StatusGame::play && status != StatusGame::flyScene) {
     checkEnterExitCol = other->instanceId();
     return;
@@ -899,7 +893,7 @@ void HeroController::OnCollisionEnter(const Collision& c) {
 
 void HeroController::OnCollisionExit(const Collision& c) {
   if (onlyShowMenu > 0 || !c.gameObject) return;
-  if (Modules::statusGame != StatusGame::play || c.gameObject->instanceId() != checkEnterExitCol) return;
+  if (modules().statusGame != StatusGame::play || c.gameObject->instanceId() != checkEnterExitCol) return;
   if (!doneMoveLeftRight || mesStartJump || !doneBackHero) return;
   // Ran off what it stood on.
   SetRigibodyNormal();
@@ -916,13 +910,13 @@ void HeroController::HandleOnTerrain() {
   mesStartJump = false;
   doneJumpHero = true;
   checkFalling = false;
-  Modules::speedSneakerJump = 0;
+  modules().speedSneakerJump = 0;
   if (CameraController* cam = Camera()) cam->ResetTimeFollow();
   statusHero = StatusHero::run;
 }
 
 void HeroController::RemoveSpeedSlow() {
-  if (Modules::speedAddMoreUse < 1) Modules::speedAddMoreUse = 1;
+  if (modules().speedAddMoreUse < 1) modules().speedAddMoreUse = 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -965,7 +959,7 @@ bool HeroController::AnimatorIsPlaying() {
 
 bool HeroController::CheckAniAllowJump() const { return !IsJumpKind(mesAniRunNow) && !Flying(); }
 bool HeroController::CheckAniAllowDown() const { return !Flying(); }
-bool HeroController::CheckAniAllowSkis() const { return !Flying() && !Modules::useSkis; }
+bool HeroController::CheckAniAllowSkis() const { return !Flying() && !modules().useSkis; }
 
 void HeroController::SetAniFalling() {
   switch (typeAniRun) {
@@ -988,7 +982,7 @@ void HeroController::SetAniFalling() {
 }
 
 void HeroController::ReturnRunBasic() {
-  if (Modules::statusGame != StatusGame::play) return;
+  if (modules().statusGame != StatusGame::play) return;
   if (!AnimatorIsPlaying() && !IsRunKind(mesAniRunNow)) SetReturnRunBasic(true);
 }
 
@@ -1001,30 +995,30 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
   if (mesAniRunNow == TypeAniRun::callSkis) {
     bool magnet = typeAniRun == TypeAniRun::runSkisMagnet;
     CallAniNew(magnet ? aniRunSkisMagnet : aniRunSkis,
-               magnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis, true, 1, Modules::moreSpeedAni,
-               Modules::maxSpeedAni);
+               magnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis, true, 1, modules().moreSpeedAni,
+               modules().maxSpeedAni);
     RemoveSpeedSlow();
     statusHero = StatusHero::run;
     return;
   }
   auto run = [this](const std::string& clip, float speedMore) {
-    CallAniNew(clip, typeAniRun, true, speedMore, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    CallAniNew(clip, typeAniRun, true, speedMore, modules().moreSpeedAni, modules().maxSpeedAni);
   };
   bool bike = OnHoverbike();
-  bool broom = kJetpackIsBroom.ReadBool(myJetpack, false);
+  bool broom = OnBroom();
   switch (typeAniRun) {
     case TypeAniRun::runNormal:
-      run(Modules::usePower ? aniRunSneaker : aniRunNormal, 1);
+      run(modules().usePower ? aniRunSneaker : aniRunNormal, 1);
       break;
     case TypeAniRun::runMagnet:
-      run(Modules::usePower ? aniRunSneakerMagnet : aniRunMagnet, 1);
+      run(modules().usePower ? aniRunSneakerMagnet : aniRunMagnet, 1);
       break;
     case TypeAniRun::runSkis:
-      run(bike ? aniRunCable : (Modules::useBoat ? aniRunBoat : aniRunSkis), 1);
+      run(bike ? aniRunCable : (modules().useBoat ? aniRunBoat : aniRunSkis), 1);
       if (skisHide) skisHide->SetActive(true);
       break;
     case TypeAniRun::runSkisMagnet:
-      run(bike ? aniRunCableMagnet : (Modules::useBoat ? aniRunBoatMagnet : aniRunSkisMagnet), 1);
+      run(bike ? aniRunCableMagnet : (modules().useBoat ? aniRunBoatMagnet : aniRunSkisMagnet), 1);
       if (skisHide) skisHide->SetActive(true);
       break;
     case TypeAniRun::runRocket:
@@ -1060,7 +1054,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 }
 
 void HeroController::AutoControlLast() {
-  if (Modules::statusGame != StatusGame::play) return;
+  if (modules().statusGame != StatusGame::play) return;
   switch (addMoreMove) {
     case 1:
       MoveLeft(false);
@@ -1082,50 +1076,50 @@ void HeroController::AutoControlLast() {
 // ---------------------------------------------------------------------------------------------
 // Crossroads, periodic tick, tutorial
 
-bool HeroController::CheckCrossroads(Vec3 direction) {
-  Modules::runCrossroads = false;
-  PhysicsWorld* physics = Physics();
-  if (!physics || !pointCheckRay) return false;
-  RaycastHit hit;
-  if (physics->Raycast(pointCheckRay->transform().position(), direction, hit, PhysicsWorld::kInfinity,
-                       probeMask_, QueryTriggers::Collide)) {
-    if (Component* cr = kCrossroadsTerrain.Find(hit.gameObject)) SetRunCrossroads(cr, direction.x < 0);
-  }
-  return Modules::runCrossroads;
+bool HeroController::CheckCrossroads(Vec3) {
+  // The crossroads segments come with their own controller, which probes the side here and calls
+  // SetRunCrossroads; until then a lane change never meets one.
+  modules().runCrossroads = false;
+  return false;
 }
 
-void HeroController::SetRunCrossroads(Component* crObject, bool leftDirect) {
-  if (!crObject) return;
-  GameObject* segment = kCrossroadsTerrain.ReadObject(&crObject->gameObject());
-  Modules::terrainCrossroads = segment;
-  Modules::rotateCrossroads = kTerrainObjectRotate.ReadObject(segment);
-  Modules::runCrossroads = true;
-  Modules::leftCrossroads = leftDirect;
-  Modules::moveCrossroads = true;
-  Modules::detalTerrain = segment ? segment->transform().position().z : 0;
+void HeroController::SetRunCrossroads(GameObject* segment, bool leftDirect) {
+  if (!segment) return;
+  const TerrainInformation* info = segment->GetComponent<TerrainInformation>();
+  modules().terrainCrossroads = segment;
+  modules().rotateCrossroads = info ? info->objectRotate : nullptr;
+  modules().runCrossroads = true;
+  modules().leftCrossroads = leftDirect;
+  modules().moveCrossroads = true;
+  modules().detalTerrain = segment ? segment->transform().position().z : 0;
 }
 
 void HeroController::CheckCeintBlock() {
-  if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES" || Modules::useBonus ||
-      Modules::useTemple || !pointCheckRay)
+  if (modules().statusGame != StatusGame::play || modules().gameGuide == "YES" || modules().useBonus ||
+      modules().useTemple || !pointCheckRay)
     return;
   PhysicsWorld* physics = Physics();
   if (!physics) return;
   RaycastHit hit;
   if (!physics->Raycast(pointCheckRay->transform().position(), Vec3{0, 1, 0}, hit, PhysicsWorld::kInfinity,
                         probeMask_, QueryTriggers::Ignore)) {
-    Modules::SetAllowHoverbike(true);  // open sky
+    AllowHoverbike(true);  // open sky
   } else if (hit.gameObject && hit.gameObject->layer() != 0) {
-    Modules::SetAllowHoverbike(false);  // under a roof
+    AllowHoverbike(false);  // under a roof
   }
 }
 
-void HeroController::UpdateFarEnemy() { Modules::distanceEnemy = Modules::distanEnemy + 1; }
+void HeroController::AllowHoverbike(bool allow) {
+  Modules& m = modules();
+  if (m.SetAllowHoverbike(allow)) ButtonItemBuy::ShowHeadStartLock(m.containButtonBuy, !allow);
+}
+
+void HeroController::UpdateFarEnemy() { modules().setDistanceEnemy(modules().distanEnemy + 1); }
 
 void HeroController::AdvanceGuide(int expectedStep) {
-  if (Modules::gameGuide != "YES" || Modules::stepGuide != expectedStep) return;
-  if (expectedStep == 0 && Modules::panelGameGuide) {
-    GameObject* panel = Modules::panelGameGuide;
+  if (modules().gameGuide != "YES" || modules().stepGuide != expectedStep) return;
+  if (expectedStep == 0 && modules().panelGameGuide) {
+    GameObject* panel = modules().panelGameGuide;
     textGuide = Modules::SearchByName(panel, "TextGuide");
     arrowGuide = Modules::SearchByName(panel, "ArrowGuide");
     keyLeft = Modules::SearchByName(panel, "KeyLeft");
@@ -1165,7 +1159,7 @@ void HeroController::AdvanceGuide(int expectedStep) {
     default:
       break;
   }
-  Modules::stepGuide = expectedStep + 1;
+  modules().stepGuide = expectedStep + 1;
 }
 
 VT_REGISTER_COMPONENT(HeroController)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 #include "game/runner/StatusHero.h"
 #include "game/runner/TypeAniRun.h"
 
@@ -19,7 +20,7 @@ class PhysicsWorld;
 class Rigidbody;
 struct RaycastHit;
 
-class HeroController : public Behaviour<HeroController> {
+class HeroController : public Behaviour<HeroController>, public GroundProbe {
   VT_COMPONENT(HeroController)
  public:
   // Tuning, set per character template.
@@ -141,6 +142,7 @@ class HeroController : public Behaviour<HeroController> {
   HeroController(const HeroController&) = default;
 
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
   void OnCollisionEnter(const Collision& c) override;
   void OnCollisionExit(const Collision& c) override;
@@ -163,7 +165,7 @@ class HeroController : public Behaviour<HeroController> {
   void SetRigibodyNormal();
   bool CheckOnTheAir();
   bool CheckNearGround(float heightCheck);
-  float GetGroundNear();
+  float GetGroundNear() override;
   int GetTotalLaneNow();
   void HandleOnTerrain();
   bool IsFinishJump() const { return doneJumpHero && !checkFalling; }
@@ -187,7 +189,7 @@ class HeroController : public Behaviour<HeroController> {
 
   bool CheckCrossroads(Vec3 direction);
   // crObject is the object carrying the track's Crossroads component.
-  void SetRunCrossroads(Component* crObject, bool leftDirect);
+  void SetRunCrossroads(GameObject* segment, bool leftDirect);
   void CheckCeintBlock();
   void UpdateFarEnemy();
 
@@ -202,6 +204,9 @@ class HeroController : public Behaviour<HeroController> {
   bool Flying() const;
   bool HoverbikeOrBoat() const;
   bool OnHoverbike() const;
+  bool OnBroom() const;
+  // Allows or forbids the head start; its in-run button shows the lock when that changes.
+  void AllowHoverbike(bool allow);
   const std::string& Pick(const std::vector<std::string>& list) const;
   void RequestLaneChange(bool left);
   void RunMoveHero(float dt);
@@ -220,6 +225,11 @@ class HeroController : public Behaviour<HeroController> {
   Rigidbody* myRigid_ = nullptr;
   PhysicsWorld* physics_ = nullptr;  // the World's, kept from Start; set-up before Start looks it up
   unsigned probeMask_ = ~0u;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

@@ -19,12 +19,12 @@ void ShadowFixed::RemoveShadow() {
 void ShadowFixed::OnDestroy() { RemoveShadow(); }
 
 void ShadowFixed::LateUpdate() {
-  GameObject* main = Modules::containMainGame;
-  GameObject* high = Modules::containHighScore;
+  GameObject* main = modules().containMainGame;
+  GameObject* high = modules().containHighScore;
   bool mainOn = main && main->activeInHierarchy();
   bool highOn = high && high->activeInHierarchy();
   if (!mainOn && !highOn) return;
-  if (Modules::statusGame == StatusGame::bonusEffect && !Modules::useTemple) {
+  if (modules().statusGame == StatusGame::bonusEffect && !modules().useTemple) {
     SetActiveShadow(false);
     return;
   }

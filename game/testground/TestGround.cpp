@@ -12,9 +12,9 @@ void TestGround::Start() {
 }
 
 void TestGround::LateUpdate() {
-  Modules::speedGameNow = Modules::speedGame;
-  if (Modules::statusGame != StatusGame::play || pieces.empty()) return;
-  float step = numEditSpeed * Modules::speedGameNow * Modules::speedAddMoreUse * world().clock().deltaTime;
+  modules().speedGameNow = modules().speedGame;
+  if (modules().statusGame != StatusGame::play || pieces.empty()) return;
+  float step = numEditSpeed * modules().speedGameNow * modules().speedAddMoreUse * world().clock().deltaTime;
   distance_ += step;
   float loop = pieceLength * float(pieces.size());
   PhysicsWorld* physics = world().Find<PhysicsWorld>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -32,6 +33,11 @@ class TestGround : public Behaviour<TestGround> {
 
  private:
   float distance_ = 0;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

@@ -18,24 +18,24 @@ void ChangeHeightFog::Apply(float start, float end) {
 }
 
 void ChangeHeightFog::ResetValue(bool resetColorTemple) {
-  float start = fogOrigin.x - Modules::distanceFogTempleX;
+  float start = fogOrigin.x - modules().distanceFogTempleX;
   if (start < 0) start = fogMinValue.x;
-  float end = fogOrigin.y - Modules::distanceFogTempleY;
+  float end = fogOrigin.y - modules().distanceFogTempleY;
   if (end < 0) end = fogMinValue.y;
   Apply(start, end);
-  if (Modules::statusGame == StatusGame::flyScene && resetColorTemple) {
-    const Color& c = Modules::colorBGChangeMap;
+  if (modules().statusGame == StatusGame::flyScene && resetColorTemple) {
+    const Color& c = modules().colorBGChangeMap;
     colorSkyChange = {c.r, c.g, c.b, 0};
   }
 }
 
 void ChangeHeightFog::FixedUpdate() {
-  if (Modules::statusGame != StatusGame::flyScene || !Modules::mainCharacter) return;
-  float h = maxHeight > 0 ? Modules::mainCharacter->transform().position().y / maxHeight : 0.0f;
-  float a = std::max(0.0f, fogOrigin.x - Modules::distanceFogTempleX);
-  float b = std::max(0.0f, fogOrigin.y - Modules::distanceFogTempleY);
+  if (modules().statusGame != StatusGame::flyScene || !modules().mainCharacter) return;
+  float h = maxHeight > 0 ? modules().mainCharacter->transform().position().y / maxHeight : 0.0f;
+  float a = std::max(0.0f, fogOrigin.x - modules().distanceFogTempleX);
+  float b = std::max(0.0f, fogOrigin.y - modules().distanceFogTempleY);
   Apply(std::max(fogMinValue.x, a - h * a), std::max(fogMinValue.y, b - h * b));
-  const Color& c = Modules::colorBGChangeMap;
+  const Color& c = modules().colorBGChangeMap;
   colorSkyChange = {c.r, c.g, c.b, h};
 }
 

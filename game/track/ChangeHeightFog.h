@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -34,6 +35,11 @@ class ChangeHeightFog : public Behaviour<ChangeHeightFog> {
   void Apply(float start, float end);
   float fogStart_ = 70;
   float fogEnd_ = 130;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

@@ -12,13 +12,13 @@ void CurvedController::Start() {
   random_ = &world().Get<Random>();
   if (!worldBend) worldBend = GetComponent<WorldBend>();
   // With bending switched off the bend stays as the scene set it.
-  if (Modules::curvedWorld == 0) gameObject().SetActive(false);
+  if (modules().curvedWorld == 0) gameObject().SetActive(false);
 }
 
 void CurvedController::Advance(float& value, float minValue, float maxValue, Vec2 speed, bool& running,
                                float& increment) {
   if (!running) {
-    increment = random_->Range(speed.x, speed.y) * Modules::speedGame;
+    increment = random_->Range(speed.x, speed.y) * modules().speedGame;
     running = true;
     return;
   }
@@ -33,7 +33,7 @@ void CurvedController::Advance(float& value, float minValue, float maxValue, Vec
 }
 
 void CurvedController::FixedUpdate() {
-  if (Modules::statusGame != StatusGame::play || !worldBend) return;
+  if (modules().statusGame != StatusGame::play || !worldBend) return;
   Advance(worldBend->bendX, minXBend, maxXBend, speedXBend, mesRunXBend, valueXBend);
   Advance(worldBend->bendY, minYBend, maxYBend, speedYBend, mesRunYBend, valueYBend);
   Advance(worldBend->biasX, minXBias, maxXBias, speedXBias, mesRunXBias, valueXBias);

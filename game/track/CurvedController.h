@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -44,6 +45,9 @@ class CurvedController : public Behaviour<CurvedController> {
   void Advance(float& value, float minValue, float maxValue, Vec2 speed, bool& running, float& increment);
 
   Random* random_ = nullptr;  // the World's, kept from Start
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

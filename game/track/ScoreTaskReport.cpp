@@ -1,5 +1,7 @@
 #include "game/track/ScoreTaskReport.h"
 
+#include "game/core/GameSession.h"
+
 namespace vt {
 
 namespace {
@@ -16,19 +18,18 @@ constexpr Task kNoJump[] = {{82, 5000}, {102, 10000}, {134, 15000}, {158, 25000}
 constexpr Task kNoItem[] = {{153, 120000}};
 }  // namespace
 
-void ScoreTaskReport::Report(float gain, bool onBoat) {
-  countScoreNoDiamond += gain;
-  countScoreNoJump += gain;
-  countScoreNoItem += gain;
-  if (handleTask) {
-    for (const Task& t : kScoreTasks) handleTask(t.id, gain, t.target, 0);
-    if (onBoat) handleTask(kBoatTask.id, gain, kBoatTask.target, 0);
-  }
-  if (handleTaskStay) {
-    for (const Task& t : kNoDiamond) handleTaskStay(t.id, countScoreNoDiamond, t.target);
-    for (const Task& t : kNoJump) handleTaskStay(t.id, countScoreNoJump, t.target);
-    for (const Task& t : kNoItem) handleTaskStay(t.id, countScoreNoItem, t.target);
-  }
+void ScoreTaskReport::Report(GameSession& session, float gain) {
+  Modules& m = session.modules;
+  m.countScoreNoDiamond += gain;
+  m.countScoreNoJump += gain;
+  m.countScoreNoItem += gain;
+  TaskReporter* tasks = session.taskReporter.get();
+  if (!tasks) return;
+  for (const Task& t : kScoreTasks) tasks->HandleTask(t.id, gain, t.target, 0);
+  if (m.useBoat) tasks->HandleTask(kBoatTask.id, gain, kBoatTask.target, 0);
+  for (const Task& t : kNoDiamond) tasks->HandleTaskStay(t.id, m.countScoreNoDiamond, t.target);
+  for (const Task& t : kNoJump) tasks->HandleTaskStay(t.id, m.countScoreNoJump, t.target);
+  for (const Task& t : kNoItem) tasks->HandleTaskStay(t.id, m.countScoreNoItem, t.target);
 }
 
 }  // namespace vt

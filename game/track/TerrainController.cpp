@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/Numbers.h"
 #include "engine/platform/Random.h"
@@ -28,17 +29,17 @@ void SetShown(GameObject* o, bool shown) {
 // Set-up
 
 void TerrainController::Bind() {
-  if (!poolTerrains && Modules::poolTerrains)
-    poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+  if (!poolTerrains && modules().poolTerrains)
+    poolTerrains = modules().poolTerrains->GetComponent<CreatePoolTerrains>();
   if (bound_) return;
   bound_ = true;
-  active_ = this;
+  session_(*this).track.Register(this);
   originMaxShowFront = maxShowTerrainFront;
   originMaxShowBack = maxShowTerrainBack;
   fog_ = GetComponent<ChangeHeightFog>();
-  speedMap_ = type()->FindMethod("UpdateSpeedMap");
-  speedBack_ = type()->FindMethod("UpdateSpeedBack");
-  hideAvatar_ = type()->FindMethod("HideEffectAvatar");
+  speedMap_ = &RequireMethod("UpdateSpeedMap");
+  speedBack_ = &RequireMethod("UpdateSpeedBack");
+  hideAvatar_ = &RequireMethod("HideEffectAvatar");
   // The show list never holds more than the larger count plus the one added during a recycle.
   listShowTerrain.reserve(size_t(std::max(maxShowTerrainFront, maxShowTerrainBack) + 4));
   bannerCopies_.reserve(32);
@@ -50,8 +51,13 @@ void TerrainController::Bind() {
 
 void TerrainController::Start() { Bind(); }
 
-void TerrainController::OnDestroy() {
-  if (active_ == this) active_ = nullptr;
+void TerrainController::OnDestroy() { session_(*this).track.Clear(this); }
+
+const MethodInfo& TerrainController::RequireMethod(std::string_view name) const {
+  // The speed steps run by name; a missing one would silently freeze the speed ramp.
+  if (const MethodInfo* m = type()->FindMethod(name)) return *m;
+  std::fprintf(stderr, "voltrush: TerrainController has no method %.*s\n", int(name.size()), name.data());
+  std::abort();
 }
 
 void TerrainController::Schedule(const MethodInfo* m, float delay) {
@@ -115,7 +121,7 @@ int TerrainController::ChooseVariant(const std::vector<TerrainInformation*>& sce
   // The next maxShowTerrainFront positions of the base order are kept for it. A normal scene
   // repeats, so near its end that window wraps round to its first positions.
   const int window = std::max(maxShowTerrainFront, 0);
-  const bool wraps = !Modules::useBonus && !Modules::useTemple && runFront >= 1;
+  const bool wraps = !modules().useBonus && !modules().useTemple && runFront >= 1;
   auto reserved = [&](int i) {
     int ahead = i - run;
     if (ahead < 0 && wraps) ahead += count;
@@ -134,7 +140,7 @@ int TerrainController::ChooseVariant(const std::vector<TerrainInformation*>& sce
 
 void TerrainController::ApplyWaterFog(const TerrainInformation& t) {
   if (!fakeFogWater) return;
-  if (Modules::reducedEffect >= 1) {
+  if (modules().reducedEffect >= 1) {
     if (fakeFogWater->activeSelf()) fakeFogWater->SetActive(false);
     return;
   }
@@ -170,21 +176,21 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
   // A slot whose instance is missing or already on show is passed over; at most one lap of them.
   for (int attempt = 0; attempt < count; ++attempt) {
     if (runCodeTerrain >= count) {
-      if (Modules::useBonus || Modules::useTemple) return;  // these scenes end
+      if (modules().useBonus || modules().useTemple) return;  // these scenes end
       runCodeTerrain = 0;
     } else if (runCodeTerrain < 0) {
       // The backward chain of a bonus road has used its first position: run it forwards now.
       runCodeTerrain = int(listShowTerrain.size());
       std::reverse(listShowTerrain.begin(), listShowTerrain.end());
       Cancel(speedBack_);
-      Modules::speedGame = oldSpeedGame;
-      Modules::startBonusRoad = true;
+      modules().speedGame = oldSpeedGame;
+      modules().startBonusRoad = true;
       runFront = 1;
       AddNewTerrain(handleSafe);
-      ShowTextEffect(Modules::textRoadBonus);
+      ShowTextEffect(modules().textRoadBonus);
       return;
     }
-    if (Modules::gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+    if (modules().gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
 
     int slot = runFront >= 1 ? ChooseVariant(*scene) : runCodeTerrain;
     runCodeTerrain += runFront >= 1 ? 1 : -1;
@@ -197,7 +203,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     ApplyWaterFog(*t);
     t->Restart(handleSafe);
     listShowTerrain.push_back(t);
-    Modules::waterTerrain = t->isWaterTerrain;
+    modules().waterTerrain = t->isWaterTerrain;
     return;
   }
 }
@@ -228,7 +234,7 @@ void TerrainController::LayFresh(int count) {
   while (int(listShowTerrain.size()) < count && attempts-- > 0) {
     size_t before = listShowTerrain.size();
     AddNewTerrain(false);
-    if (listShowTerrain.size() == before && (Modules::useBonus || Modules::useTemple)) break;
+    if (listShowTerrain.size() == before && (modules().useBonus || modules().useTemple)) break;
   }
 }
 
@@ -264,16 +270,16 @@ void TerrainController::ResetTerrain() {
   Cancel(speedMap_);
   Cancel(speedBack_);
   oldIndexScenesNow = -1;
-  SetShown(Modules::panelFakeCity, true);
-  SetShown(Modules::panelFakeTemple, false);
-  Modules::distanceFogTempleX = 0;
-  Modules::distanceFogTempleY = 0;
+  SetShown(modules().panelFakeCity, true);
+  SetShown(modules().panelFakeTemple, false);
+  modules().distanceFogTempleX = 0;
+  modules().distanceFogTempleY = 0;
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
-  indexScenesNow = Modules::indexTypeTerrain;
-  runCodeTerrain = Modules::indexRunTerrain;
-  pointCodeTerrain = Modules::pointRunTerrain;
-  listCodeTerrain = Modules::listCodeTerrain;
+  indexScenesNow = modules().indexTypeTerrain;
+  runCodeTerrain = modules().indexRunTerrain;
+  pointCodeTerrain = modules().pointRunTerrain;
+  listCodeTerrain = modules().listCodeTerrain;
   // A stored place that no longer fits the content starts the first normal scene afresh.
   if (!IsNormalScene(indexScenesNow) || !SceneList(indexScenesNow) || runCodeTerrain < 0) {
     indexScenesNow = listIndexScenesNormal.empty() ? 0 : listIndexScenesNormal.front();
@@ -290,15 +296,15 @@ void TerrainController::ResetTerrain() {
   Schedule(speedMap_, std::max(timeChangeSpeed, 0.02f));
   changeScoreTop = false;
   indexMarkPoint = 0;
-  if (Modules::textWorldScore) SetShown(Modules::textWorldScore->parent(), true);
+  if (modules().textWorldScore) SetShown(modules().textWorldScore->parent(), true);
 }
 
 void TerrainController::SetNewScene(int indexScene) {
   Bind();
-  SetShown(Modules::panelFakeCity, true);
-  SetShown(Modules::panelFakeTemple, false);
-  Modules::distanceFogTempleX = 0;
-  Modules::distanceFogTempleY = 0;
+  SetShown(modules().panelFakeCity, true);
+  SetShown(modules().panelFakeTemple, false);
+  modules().distanceFogTempleX = 0;
+  modules().distanceFogTempleY = 0;
   runFront = 1;
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
@@ -326,38 +332,38 @@ void TerrainController::SetBonusScene() {
   Bind();
   int scene = DrawFrom(listIndexScenesBonus);
   if (scene < 0 || !SceneList(scene) || SceneList(scene)->empty()) return;
-  Modules::scoreBonusRoadRun = 0;
-  Modules::mesBonusTextAwesome = false;
-  Modules::mesBonusTextPerfect = false;
-  SetShown(Modules::panelFakeCity, false);
-  SetShown(Modules::panelFakeTemple, false);
-  Modules::distanceFogTempleX = 0;
-  Modules::distanceFogTempleY = 0;
+  modules().scoreBonusRoadRun = 0;
+  modules().mesBonusTextAwesome = false;
+  modules().mesBonusTextPerfect = false;
+  SetShown(modules().panelFakeCity, false);
+  SetShown(modules().panelFakeTemple, false);
+  modules().distanceFogTempleX = 0;
+  modules().distanceFogTempleY = 0;
   maxShowTerrainFront = originMaxShowFront + 1;
   maxShowTerrainBack = originMaxShowBack + 1;
-  oldSpeedGame = Modules::speedGame;
-  Modules::speedGame = 0;
+  oldSpeedGame = modules().speedGame;
+  modules().speedGame = 0;
   runFront = -1;
   oldIndexScenesNow = indexScenesNow;
   indexScenesNow = scene;
   ApplyLook(indexScenesNow, false);
   runCodeTerrain = int(SceneList(scene)->size()) - 1;
   LayFresh(maxShowTerrainBack);
-  Schedule(speedBack_, Modules::timeShowChest);
+  Schedule(speedBack_, modules().timeShowChest);
 }
 
 void TerrainController::SetTempleScene() {
   Bind();
   int scene = DrawFrom(listIndexScenesTemple);
   if (scene < 0 || !SceneList(scene) || SceneList(scene)->empty()) return;
-  SetShown(Modules::panelFakeCity, false);
-  SetShown(Modules::panelFakeTemple, true);
-  Modules::distanceFogTempleX = Modules::distanceFoxMaxX;
-  Modules::distanceFogTempleY = Modules::distanceFoxMaxY;
+  SetShown(modules().panelFakeCity, false);
+  SetShown(modules().panelFakeTemple, true);
+  modules().distanceFogTempleX = modules().distanceFoxMaxX;
+  modules().distanceFogTempleY = modules().distanceFoxMaxY;
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
-  Modules::speedTempleRunBefore = Modules::speedGame;
-  Modules::speedGame = Modules::speedTempleRun;
+  modules().speedTempleRunBefore = modules().speedGame;
+  modules().speedGame = modules().speedTempleRun;
   runFront = 1;
   oldIndexScenesNow = indexScenesNow;
   indexScenesNow = scene;
@@ -376,9 +382,10 @@ Vec4 TerrainController::GetPointRunTerrain() {
   Vec4 p;
   p.x = float(indexScenesNow);
   int y = runCodeTerrain - maxShowTerrainFront;
-  if (y < 0) y += Modules::gameGuide == "YES" ? maxShowTerrainFront : count;
+  if (y < 0) y += modules().gameGuide == "YES" ? maxShowTerrainFront : count;
   p.y = float(y);
-  p.w = groundNearRunner ? groundNearRunner() : 0.0f;
+  GroundProbe* probe = session_(*this).groundProbe.get();
+  p.w = probe ? probe->GetGroundNear() : 0.0f;
   listCodeTerrain.clear();
   const size_t n = listShowTerrain.size();
   const TerrainInformation* first = n > 0 ? listShowTerrain[0] : nullptr;
@@ -407,36 +414,37 @@ Vec4 TerrainController::GetPointRunTerrain() {
   return p;
 }
 
-void TerrainController::UpdateIndexRunTerrain() {
-  TerrainController* c = active_;
+void TerrainController::UpdateIndexRunTerrain(GameSession& session) {
+  TerrainController* c = session.track.get();
   if (!c) return;
   Vec4 p = c->GetPointRunTerrain();
   if (RoundToInt(p.y) < 0) return;
-  Modules::indexTypeTerrain = RoundToInt(p.x);
-  Modules::indexRunTerrain = RoundToInt(p.y);
-  Modules::pointRunTerrain = p.z;
-  Modules::pointHeroTerrain = p.w;
-  Modules::listCodeTerrain = c->listCodeTerrain;
-  if (saveRestingPlace) saveRestingPlace();
+  Modules& m = session.modules;
+  m.indexTypeTerrain = RoundToInt(p.x);
+  m.indexRunTerrain = RoundToInt(p.y);
+  m.pointRunTerrain = p.z;
+  m.pointHeroTerrain = p.w;
+  m.listCodeTerrain = c->listCodeTerrain;
+  if (session.restingPlaceStore) session.restingPlaceStore->SaveRestingPlace();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Speed
 
 void TerrainController::UpdateSpeedMap() {
-  if (Modules::statusGame == StatusGame::play) {
-    if (Modules::speedGame > Modules::maxSpeedGame) {
-      Modules::speedGame = Modules::maxSpeedGame;
+  if (modules().statusGame == StatusGame::play) {
+    if (modules().speedGame > modules().maxSpeedGame) {
+      modules().speedGame = modules().maxSpeedGame;
       return;  // pinned for the rest of the run
     }
-    Modules::speedGame += stepSpeedMove;
+    modules().speedGame += stepSpeedMove;
   }
   Schedule(speedMap_, std::max(timeChangeSpeed, 0.02f));
 }
 
 void TerrainController::UpdateSpeedBack() {
-  Modules::speedGame += 0.75f;
-  if (Modules::speedGame < 10) Schedule(speedBack_, 0.25f);
+  modules().speedGame += 0.75f;
+  if (modules().speedGame < 10) Schedule(speedBack_, 0.25f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -445,131 +453,131 @@ void TerrainController::UpdateSpeedBack() {
 void TerrainController::LateUpdate() { StepTrack(world().clock().deltaTime); }
 
 bool TerrainController::StepCrossroads(float frameTime) {
-  GameObject* cross = Modules::terrainCrossroads;
-  if (Modules::moveCrossroads) {
+  GameObject* cross = modules().terrainCrossroads;
+  if (modules().moveCrossroads) {
     if (!cross) {
-      Modules::moveCrossroads = false;
-      Modules::runCrossroads = false;
+      modules().moveCrossroads = false;
+      modules().runCrossroads = false;
       return true;
     }
     Vec3 next =
-        Vec3::MoveTowards(cross->transform().position(), Vec3{}, Modules::speedCrossroads / 5 * frameTime);
+        Vec3::MoveTowards(cross->transform().position(), Vec3{}, modules().speedCrossroads / 5 * frameTime);
     if (next.Length() <= 0.15f) {
       cross->transform().setPosition(Vec3{});
       for (TerrainInformation* t : listShowTerrain)
         if (&t->gameObject() != cross)
-          t->transform().Translate(Vec3{0, 0, -Modules::detalTerrain}, Space::World);
-      Modules::moveCrossroads = false;
+          t->transform().Translate(Vec3{0, 0, -modules().detalTerrain}, Space::World);
+      modules().moveCrossroads = false;
     } else {
       cross->transform().setPosition(next);
     }
     return true;
   }
-  GameObject* part = Modules::rotateCrossroads;
+  GameObject* part = modules().rotateCrossroads;
   if (!part) {
-    Modules::runCrossroads = false;
+    modules().runCrossroads = false;
     return true;
   }
-  float turn = Modules::speedCrossroads * frameTime;
-  part->transform().Rotate(Vec3{0, Modules::leftCrossroads ? turn : -turn, 0}, Space::Self);
+  float turn = modules().speedCrossroads * frameTime;
+  part->transform().Rotate(Vec3{0, modules().leftCrossroads ? turn : -turn, 0}, Space::Self);
   float yaw = part->transform().localEulerAngles().y;
   float signedYaw = yaw > 180 ? yaw - 360 : yaw;
-  if (Modules::leftCrossroads && signedYaw >= 90) {
+  if (modules().leftCrossroads && signedYaw >= 90) {
     part->transform().setLocalEulerAngles(Vec3{0, 90, 0});
-    Modules::runCrossroads = false;
-  } else if (!Modules::leftCrossroads && signedYaw <= -90) {
+    modules().runCrossroads = false;
+  } else if (!modules().leftCrossroads && signedYaw <= -90) {
     part->transform().setLocalEulerAngles(Vec3{0, 270, 0});
-    Modules::runCrossroads = false;
+    modules().runCrossroads = false;
   }
   return true;
 }
 
 void TerrainController::StepTrack(float frameTime) {
-  if (Modules::statusGame == StatusGame::over && !Modules::runGameOverEffect) {
+  if (modules().statusGame == StatusGame::over && !modules().runGameOverEffect) {
     if (listShowTerrain.empty()) {
-      Modules::runGameOverEffect = true;
+      modules().runGameOverEffect = true;
       return;
     }
-    if (!Modules::getPointFirst) {
-      Modules::getPointFirst = true;
+    if (!modules().getPointFirst) {
+      modules().getPointFirst = true;
       pointFirst = ZOf(listShowTerrain.front());
     }
     // A fixed distance per frame: the slide looks the same at any speed.
     for (TerrainInformation* t : listShowTerrain) MoveAlongRun(t, speedEffect);
-    if (ZOf(listShowTerrain.front()) > pointFirst + distanEffect) Modules::runGameOverEffect = true;
+    if (ZOf(listShowTerrain.front()) > pointFirst + distanEffect) modules().runGameOverEffect = true;
     return;
   }
-  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::bonusEffect) return;
-  if (Modules::panelBGEffectBonus && Modules::panelBGEffectBonus->activeInHierarchy() &&
-      !Modules::runAffterDownBonus)
+  if (modules().statusGame != StatusGame::play && modules().statusGame != StatusGame::bonusEffect) return;
+  if (modules().panelBGEffectBonus && modules().panelBGEffectBonus->activeInHierarchy() &&
+      !modules().runAffterDownBonus)
     return;
   if (listShowTerrain.empty()) return;
-  if (Modules::runCrossroads) {
+  if (modules().runCrossroads) {
     StepCrossroads(frameTime);
     return;
   }
 
-  const float base = Modules::speedGame;
+  const float base = modules().speedGame;
   float now = base;
   if (runFront >= 1) {
     now = base +
-          base * (Modules::speedPercentSkis + Modules::speedPercentHero + Modules::speedPercentJetpack +
-                  Modules::speedBoatUp + Modules::speedSneakerJump + Modules::speedBuleArrow) +
-          (Modules::useSkis ? 0.18f * base : 0.0f);
-    if (now > Modules::maxSpeedGame) now = Modules::maxSpeedGame;
+          base * (modules().speedPercentSkis + modules().speedPercentHero + modules().speedPercentJetpack +
+                  modules().speedBoatUp + modules().speedSneakerJump + modules().speedBuleArrow) +
+          (modules().useSkis ? 0.18f * base : 0.0f);
+    if (now > modules().maxSpeedGame) now = modules().maxSpeedGame;
   }
-  Modules::speedGameNow = now;
-  const float step = numEditSpeed * now * Modules::speedAddMoreUse * frameTime;
+  modules().speedGameNow = now;
+  const float step = numEditSpeed * now * modules().speedAddMoreUse * frameTime;
   const float dz = runFront >= 1 ? -step : step;
   for (TerrainInformation* t : listShowTerrain) MoveAlongRun(t, dz);
   RecycleTerrain();
 
-  if (Modules::gameGuide != "YES" && runFront >= 1) StepScore(step);
+  if (modules().gameGuide != "YES" && runFront >= 1) StepScore(step);
 
-  FormatScore(Modules::scorePlayer, scoreReadout_, int(sizeof scoreReadout_));
-  if (Modules::scorePlayer > float(Modules::scoreTop)) {
+  FormatScore(modules().scorePlayer, scoreReadout_, int(sizeof scoreReadout_));
+  if (modules().scorePlayer > float(modules().scoreTop)) {
     if (!changeScoreTop) {
       changeScoreTop = true;
-      if (Modules::scoreTop >= 1) Modules::winRunning = 4;
-      if (Modules::textWorldScore) SetShown(Modules::textWorldScore->parent(), false);
+      if (modules().scoreTop >= 1) modules().winRunning = 4;
+      if (modules().textWorldScore) SetShown(modules().textWorldScore->parent(), false);
     }
     worldScoreLeft = -1;
   } else {
-    worldScoreLeft = RoundToInt(float(Modules::scoreTop) - Modules::scorePlayer);
+    worldScoreLeft = RoundToInt(float(modules().scoreTop) - modules().scorePlayer);
   }
   StepRivals();
 }
 
 void TerrainController::StepScore(float step) {
-  const float gain = step * pointBySpeed * float(Modules::xPointPlayer);
-  if (Modules::useBonus) {
+  const float gain = step * pointBySpeed * float(modules().xPointPlayer);
+  if (modules().useBonus) {
     // The bonus road earns no distance score; its own tally drives its two praise texts.
-    Modules::scoreBonusRoadRun += gain;
-    if (!Modules::mesBonusTextAwesome) {
-      if (Modules::scoreBonusRoadRun >= float(Modules::scoreBonusTextAwesome)) {
-        ShowTextEffect(Modules::textAwesome);
-        Modules::mesBonusTextAwesome = true;
+    modules().scoreBonusRoadRun += gain;
+    if (!modules().mesBonusTextAwesome) {
+      if (modules().scoreBonusRoadRun >= float(modules().scoreBonusTextAwesome)) {
+        ShowTextEffect(modules().textAwesome);
+        modules().mesBonusTextAwesome = true;
       }
-    } else if (!Modules::mesBonusTextPerfect &&
-               Modules::scoreBonusRoadRun >= float(Modules::scoreBonusTextPerfect)) {
-      ShowTextEffect(Modules::textPerfect);
-      Modules::mesBonusTextPerfect = true;
+    } else if (!modules().mesBonusTextPerfect &&
+               modules().scoreBonusRoadRun >= float(modules().scoreBonusTextPerfect)) {
+      ShowTextEffect(modules().textPerfect);
+      modules().mesBonusTextPerfect = true;
     }
     return;
   }
 
-  Modules::scorePlayer += gain;
-  if (indexMarkPoint == 0 && Modules::scorePlayer >= 100000) {
+  modules().scorePlayer += gain;
+  if (indexMarkPoint == 0 && modules().scorePlayer >= 100000) {
     indexMarkPoint = 1;
-    Modules::maxSpeedGame *= 1.1f;
-  } else if (indexMarkPoint == 1 && Modules::scorePlayer >= 250000) {
+    modules().maxSpeedGame *= 1.1f;
+  } else if (indexMarkPoint == 1 && modules().scorePlayer >= 250000) {
     indexMarkPoint = 2;
-    Modules::maxSpeedGame *= 1.1f;
-  } else if (indexMarkPoint == 2 && Modules::scorePlayer >= 500000) {
+    modules().maxSpeedGame *= 1.1f;
+  } else if (indexMarkPoint == 2 && modules().scorePlayer >= 500000) {
     indexMarkPoint = 3;
-    Modules::maxSpeedGame *= 1.05f;
+    modules().maxSpeedGame *= 1.05f;
   }
-  ScoreTaskReport::Report(gain, Modules::useBoat);
+  ScoreTaskReport::Report(session_(*this), gain);
 
   struct Mark {
     bool& shown;
@@ -577,14 +585,14 @@ void TerrainController::StepScore(float step) {
     const std::vector<GameObject*>& texts;
   };
   const Mark marks[] = {
-      {Modules::mesNormalTextGood, Modules::scoreNormalTextGood, Modules::textGood},
-      {Modules::mesNormalTextAwesome, Modules::scoreNormalTextAwesome, Modules::textAwesome},
-      {Modules::mesNormalTextPerfect, Modules::scoreNormalTextPerfect, Modules::textPerfect},
-      {Modules::mesNormalTextExellent, Modules::scoreNormalTextExellent, Modules::textExcellent}};
+      {modules().mesNormalTextGood, modules().scoreNormalTextGood, modules().textGood},
+      {modules().mesNormalTextAwesome, modules().scoreNormalTextAwesome, modules().textAwesome},
+      {modules().mesNormalTextPerfect, modules().scoreNormalTextPerfect, modules().textPerfect},
+      {modules().mesNormalTextExellent, modules().scoreNormalTextExellent, modules().textExcellent}};
   for (const Mark& m : marks) {
     if (m.shown) continue;
     // The first mark not yet shown is the only one tested this frame.
-    if (Modules::scorePlayer >= float(m.threshold)) {
+    if (modules().scorePlayer >= float(m.threshold)) {
       ShowTextEffect(m.texts);
       m.shown = true;
     }
@@ -593,41 +601,41 @@ void TerrainController::StepScore(float step) {
 }
 
 void TerrainController::StepRivals() {
-  GameObject* panel = Modules::panelHighScoreNow;
+  GameObject* panel = modules().panelHighScoreNow;
   if (!panel || !panel->activeInHierarchy()) return;
-  const float score = Modules::scorePlayer;
-  if (!Modules::fbHighFriend.empty() && score >= Modules::fbHighFriend.back()) {
-    Modules::fbHighFriend.pop_back();
-    if (ScoreTaskReport::handleTask) {
-      ScoreTaskReport::handleTask(80, 1, 1, 0);
-      ScoreTaskReport::handleTask(105, 1, 2, 0);
+  const float score = modules().scorePlayer;
+  if (!modules().fbHighFriend.empty() && score >= modules().fbHighFriend.back()) {
+    modules().fbHighFriend.pop_back();
+    if (TaskReporter* tasks = session_(*this).taskReporter.get()) {
+      tasks->HandleTask(80, 1, 1, 0);
+      tasks->HandleTask(105, 1, 2, 0);
     }
   }
-  if (score < Modules::totalScoreNow) {
-    highScoreLeft = RoundToInt(Modules::totalScoreNow - score);
+  if (score < modules().totalScoreNow) {
+    highScoreLeft = RoundToInt(modules().totalScoreNow - score);
     return;
   }
-  std::vector<float>& scores = Modules::fbHighScore;
-  std::vector<std::string>& names = Modules::fbNameEnemy;
-  std::vector<std::string>& avatars = Modules::fbAvatarEnemy;
+  std::vector<float>& scores = modules().fbHighScore;
+  std::vector<std::string>& names = modules().fbNameEnemy;
+  std::vector<std::string>& avatars = modules().fbAvatarEnemy;
   CreateEffectAvatar();
   if (scores.empty()) {
     // The player's own best was the last to beat.
     panel->SetActive(false);
-    Modules::winRunning = 1;
+    modules().winRunning = 1;
     highScoreLeft = -1;
     return;
   }
   if (scores.size() == 1) {
     panel->SetActive(false);
-    Modules::winRunning = Modules::countryEnemy == 1 ? 3 : 2;
+    modules().winRunning = modules().countryEnemy == 1 ? 3 : 2;
     highScoreLeft = -1;
   } else {
     size_t next = scores.size() - 2;
     nameRivalNow = next < names.size() ? names[next] : std::string();
     for (char& ch : nameRivalNow)
       if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-    Modules::totalScoreNow = scores[next];
+    modules().totalScoreNow = scores[next];
   }
   scores.pop_back();
   if (!names.empty()) names.pop_back();
@@ -649,8 +657,8 @@ void TerrainController::CreateEffectAvatar() {
 void TerrainController::HideEffectAvatar() { SetShown(effectAvatarCopy_, false); }
 
 void TerrainController::ShowTextEffect(const std::vector<GameObject*>& texts) {
-  GameObject* parent = Modules::parentTextEffect;
-  const int lang = Modules::indexLanguage;
+  GameObject* parent = modules().parentTextEffect;
+  const int lang = modules().indexLanguage;
   if (!parent || lang < 0 || size_t(lang) >= texts.size() || !texts[size_t(lang)]) return;
   const GameObject* banner = texts[size_t(lang)];
   for (GameObject* c : parent->children()) c->SetActive(false);

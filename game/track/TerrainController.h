@@ -2,14 +2,13 @@
 // recycles them, switches scenes, ramps the speed and turns distance into score. On the main camera.
 #pragma once
 
-#include <functional>
-
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 #include "game/track/TrackSceneLook.h"
 
 namespace vt {
@@ -71,10 +70,6 @@ class TerrainController : public Behaviour<TerrainController> {
   // Segments skipped because their instance was missing or still on show (see AddNewTerrain).
   int skippedSlots = 0;
 
-  // Outside services the track asks; unset until their systems exist.
-  static inline std::function<float()> groundNearRunner;  // the runner's ground height probe
-  static inline void (*saveRestingPlace)() = nullptr;   // stores the five resting-place values
-
   static void Reflect(TypeBuilder<TerrainController>& t) {
     t.field("maxShowTerrainFront", &TerrainController::maxShowTerrainFront)
         .field("maxShowTerrainBack", &TerrainController::maxShowTerrainBack)
@@ -94,9 +89,6 @@ class TerrainController : public Behaviour<TerrainController> {
         .method("HideEffectAvatar", &TerrainController::HideEffectAvatar);
   }
 
-  // The generator in the scene, once started; null before and after.
-  static TerrainController* Active() { return active_; }
-
   void Start() override;
   void OnDestroy() override;
   void LateUpdate() override;
@@ -111,8 +103,8 @@ class TerrainController : public Behaviour<TerrainController> {
   void GetListCodeTerrainNow();
   // (scene, position, z, ground) of the place the next home screen shows.
   Vec4 GetPointRunTerrain();
-  // Stores the resting place into the global record (and the save store when one is plugged in).
-  static void UpdateIndexRunTerrain();
+  // Stores the resting place of the session's track into its record (and the save store, if any).
+  static void UpdateIndexRunTerrain(GameSession& session);
 
   // Speed steps, run by name as delayed calls.
   void UpdateSpeedMap();
@@ -145,9 +137,9 @@ class TerrainController : public Behaviour<TerrainController> {
   void StepRivals();
   void Schedule(const MethodInfo* m, float delay);
   void Cancel(const MethodInfo* m);
+  const MethodInfo& RequireMethod(std::string_view name) const;
   int DrawFrom(const std::vector<int>& set) const;
 
-  static inline TerrainController* active_ = nullptr;
   ChangeHeightFog* fog_ = nullptr;
   const MethodInfo* speedMap_ = nullptr;
   const MethodInfo* speedBack_ = nullptr;
@@ -157,6 +149,11 @@ class TerrainController : public Behaviour<TerrainController> {
   std::vector<std::pair<const GameObject*, GameObject*>> bannerCopies_;
   char scoreReadout_[16] = "00000000";
   bool bound_ = false;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

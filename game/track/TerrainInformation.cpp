@@ -1,17 +1,28 @@
 #include "game/track/TerrainInformation.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Modules.h"
 
 namespace vt {
 
-TerrainInformation::Starter TerrainInformation::FindStarter(const GameObject& obj) {
+TerrainInformation::Starter TerrainInformation::FindStarter(const GameObject& obj) const {
   // Obstacles first: an obstacle that also carries a pickup description is started as an obstacle.
+  // A kind not registered yet is simply not there; one that is must be startable.
   for (std::string_view name : starterTypes) {
     const TypeInfo* type = Registry::Get().Find(name);
     if (!type) continue;
-    if (Component* c = obj.GetComponent(*type)) return {c, type->FindMethod("CallStart")};
+    Component* c = obj.GetComponent(*type);
+    if (!c) continue;
+    const MethodInfo* callStart = type->FindMethod("CallStart");
+    if (!callStart) {
+      std::fprintf(stderr, "voltrush: %.*s has no CallStart method\n", int(name.size()), name.data());
+      std::abort();
+    }
+    return {c, callStart};
   }
   return {};
 }
@@ -60,8 +71,8 @@ void TerrainInformation::GetStart() {
 
 void TerrainInformation::ApplyEffectLevel() {
   if (objectRotate) objectRotate->transform().setLocalRotation(Quat::Identity());
-  if (objectTwoSide) objectTwoSide->SetActive(Modules::reducedEffect != 2);
-  if (objectWater) objectWater->SetActive(Modules::reducedEffect == 0);
+  if (objectTwoSide) objectTwoSide->SetActive(modules().reducedEffect != 2);
+  if (objectWater) objectWater->SetActive(modules().reducedEffect == 0);
 }
 
 void TerrainInformation::ResetInstead(size_t i) {

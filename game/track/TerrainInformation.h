@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -79,11 +80,13 @@ class TerrainInformation : public Behaviour<TerrainInformation> {
     Component* component = nullptr;
     const MethodInfo* callStart = nullptr;
   };
-  static Starter FindStarter(const GameObject& obj);
-  // The obstacle and the pickup component's registered names, in the order they are looked for.
-  static inline std::array<std::string_view, 2> starterTypes = {"BarrierController", "ItemInformation"};
+  Starter FindStarter(const GameObject& obj) const;
+  // The obstacle and the pickup component's registered names, in the order they are looked for
+  // (tests put stand-ins here before GetStart).
+  static constexpr std::array<std::string_view, 2> kStarterTypes = {"BarrierController", "ItemInformation"};
+  std::array<std::string_view, 2> starterTypes = kStarterTypes;
   // Whether the object carries an obstacle or a pickup component.
-  static bool CarriesStarter(const GameObject& obj) { return FindStarter(obj).component != nullptr; }
+  bool CarriesStarter(const GameObject& obj) const { return FindStarter(obj).component != nullptr; }
 
  private:
   void ResetInstead(size_t i);
@@ -92,6 +95,11 @@ class TerrainInformation : public Behaviour<TerrainInformation> {
 
   std::vector<Starter> startersDisplays_;
   bool started_ = false;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

@@ -20,7 +20,7 @@ void TrackLoading::Update() {
   if (controller) controller->ResetTerrain();
   if (onLaid) onLaid();
   if (startPlay) {
-    Modules::statusGame = StatusGame::play;
+    modules().statusGame = StatusGame::play;
     GameMoments::Mark(world(), GameMoments::kPlay);
   }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "game/core/GameSession.h"
 
 namespace vt {
 
@@ -28,6 +29,11 @@ class TrackLoading : public Behaviour<TrackLoading> {
   float Progress() const;
   void Start() override;
   void Update() override;
+
+ private:
+  // The World's game state, looked up on first use.
+  Modules& modules() const { return session_(*this).modules; }
+  SessionRef session_;
 };
 
 }  // namespace vt

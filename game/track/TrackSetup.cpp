@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/core/GameLayers.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
@@ -57,7 +57,9 @@ TrackBuild TrackSetup::BuildTrack(World& world, PrefabLibrary& prefabs,
       b.pool->listTypeTerrain.push_back(t);
   for (const TrackContent::Scene& s : content.scenes)
     b.pool->listSceneTerrain.push_back(ListCodeTerrain{s.codes});
-  Modules::poolTerrains = b.poolObject;
+  GameSession& session = world.Get<GameSession>();
+  Modules& m = session.modules;
+  m.poolTerrains = b.poolObject;
 
   GameObject* cam = mainCamera ? mainCamera : world.CreateObject("TrackGenerator");
   if (GameObject* t = BuildTemplate(world, content.camera, indexFile, b.errors)) {
@@ -83,32 +85,34 @@ TrackBuild TrackSetup::BuildTrack(World& world, PrefabLibrary& prefabs,
       c.fakeFogWater = plane;
       plane->SetActive(false);
     }
-    if (!Modules::panelFakeCity) Modules::panelFakeCity = b.worldObjects->FindChild("CityBackdrop");
-    if (!Modules::panelFakeTemple) {
-      Modules::panelFakeTemple = b.worldObjects->FindChild("TempleBackdrop");
-      if (Modules::panelFakeTemple) Modules::panelFakeTemple->SetActive(false);
+    if (!m.panelFakeCity) m.panelFakeCity = b.worldObjects->FindChild("CityBackdrop");
+    if (!m.panelFakeTemple) {
+      m.panelFakeTemple = b.worldObjects->FindChild("TempleBackdrop");
+      if (m.panelFakeTemple) m.panelFakeTemple->SetActive(false);
     }
   }
 
   b.loading = b.poolObject->AddComponent<TrackLoading>();
   b.loading->pool = b.pool;
   b.loading->controller = b.controller;
-  RegisterDump(world, b);
+  RegisterDump(world);
   return b;
 }
 
-void TrackSetup::RegisterDump(World& world, const TrackBuild&) {
+void TrackSetup::RegisterDump(World& world) {
   Dump* found = world.Find<Dump>();
   if (!found) return;
   Dump& d = *found;
-  d.Add("scorePlayer", [] { return nlohmann::json(Modules::scorePlayer); });
-  d.Add("speedGame", [] { return nlohmann::json(Modules::speedGame); });
-  d.Add("speedGameNow", [] { return nlohmann::json(Modules::speedGameNow); });
-  d.Add("maxSpeedGame", [] { return nlohmann::json(Modules::maxSpeedGame); });
-  // Read through the live generator: the record may be written after the World is gone.
-  d.Add("track", [] {
+  GameSession& session = world.Get<GameSession>();
+  const Modules& m = session.modules;
+  d.Add("scorePlayer", [&m] { return nlohmann::json(m.scorePlayer); });
+  d.Add("speedGame", [&m] { return nlohmann::json(m.speedGame); });
+  d.Add("speedGameNow", [&m] { return nlohmann::json(m.speedGameNow); });
+  d.Add("maxSpeedGame", [&m] { return nlohmann::json(m.maxSpeedGame); });
+  // Read through the generator registered now: it is gone from the session once destroyed.
+  d.Add("track", [&session] {
     nlohmann::json j = nlohmann::json::object();
-    const TerrainController* c = TerrainController::Active();
+    const TerrainController* c = session.track.get();
     nlohmann::json codes = nlohmann::json::array();
     if (c)
       for (const TerrainInformation* t : c->listShowTerrain) codes.push_back(t->codeTerrain);

@@ -10,6 +10,7 @@
 namespace vt {
 
 class CreatePoolTerrains;
+class GameSession;
 class GameObject;
 class PrefabLibrary;
 class TerrainController;
@@ -37,8 +38,8 @@ class TrackSetup {
   static TrackBuild BuildTrack(World& world, PrefabLibrary& prefabs, const std::filesystem::path& contentDir,
                                GameObject* mainCamera);
   // scorePlayer, speedGame, speedGameNow, maxSpeedGame and track {scene, onShow, codesOnShow, built},
-  // in the World's Dump when it has one.
-  static void RegisterDump(World& world, const TrackBuild& build);
+  // from the World's GameSession into its Dump, when it has one.
+  static void RegisterDump(World& world);
 };
 
 }  // namespace vt

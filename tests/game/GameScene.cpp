@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 
 namespace vt {
 
 GameScene::GameScene(int screenW, int screenH) {
-  Modules::ResetToInitial();
+  session.AttachTo(world);
   input.SetScreenSize(screenW, screenH);
   RegisterGameLabels();
   Services& s = world.services();
@@ -21,7 +20,7 @@ GameScene::GameScene(int screenW, int screenH) {
   for (auto& e : content.errors) ADD_FAILURE() << "content: " << e;
 }
 
-GameScene::~GameScene() { Modules::ResetToInitial(); }
+GameScene::~GameScene() = default;
 
 void GameScene::Script(std::string_view text) {
   std::vector<ScriptedAction> actions;
@@ -46,6 +45,6 @@ void GameScene::Run(int frames) {
 
 HeroController& GameScene::hero() { return *runner().GetComponent<HeroController>(); }
 
-GameObject& GameScene::runner() { return *Modules::mainCharacter; }
+GameObject& GameScene::runner() { return *m.mainCharacter; }
 
 }  // namespace vt

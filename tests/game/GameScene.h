@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameSetup.h"
 #include "engine/app/Dump.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/input/InputEvent.h"
@@ -14,6 +13,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/World.h"
+#include "game/core/GameSession.h"
+#include "game/setup/GameSetup.h"
 
 namespace vt {
 
@@ -36,11 +37,13 @@ class GameScene {
   HeroController& hero();
   GameObject& runner();
 
-  // The World's services, declared first so they outlive it.
+  // The World's services and the game's session, declared first so they outlive it.
   Random random{1};
   InputQueue input;
   Dump dump;
   ScriptedInput script;
+  GameSession session;
+  Modules& m = session.modules;
   World world;
   std::unique_ptr<PhysicsWorld> physics;
   GameContent content{world};

@@ -1,12 +1,13 @@
-// The global record's shared routines, the item kinds and the item-model helpers.
+// The session's record and its shared routines, the item kinds and the item-model helpers.
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiImage.h"
 #include "game/core/GameLayers.h"
+#include "game/core/GameSession.h"
 #include "game/core/ItemAddHero.h"
-#include "game/core/Modules.h"
 #include "game/core/TurnOffHoverbike.h"
 #include "game/core/TypeItems.h"
 #include "game/run/ButtonItemBuy.h"
@@ -16,8 +17,9 @@ namespace {
 
 class ModulesTest : public ::testing::Test {
  protected:
-  void SetUp() override { Modules::ResetToInitial(); }
-  void TearDown() override { Modules::ResetToInitial(); }
+  void SetUp() override { session.AttachTo(world); }
+  GameSession session;
+  Modules& m = session.modules;
   World world;
 };
 
@@ -37,18 +39,20 @@ TEST_F(ModulesTest, EdgeCasesOfTheSharedRoutines) {
 
   struct Duration {
     TypeItems kind;
-    int32_t* level;
+    int32_t ModulesProgress::*level;
     int32_t value;
     Vec2 want;
   };
   for (Duration d : {Duration{TypeItems::hoverboard, &Modules::levelUpgradeSkis, 0, {22, 26}},
                      {TypeItems::magnet, &Modules::levelUpgradeMagnet, 10, {35, 40}},
                      {TypeItems::jetpack, &Modules::levelUpgradeRocket, 10, {20, 25}},
+                     {TypeItems::hoverbike, &Modules::levelUpgradeCable, 4, {11, 16}},
+                     {TypeItems::sneaker, &Modules::levelUpgradeSkis, 3, {22, 26}},
                      {TypeItems(99), &Modules::levelUpgradeSkis, 2, {28, 32}},
                      {TypeItems::doubleCoin, &Modules::levelUpgradeDouble, 1, {13, 18}}}) {
-    Modules::ResetToInitial();
-    *d.level = d.value;
-    Vec2 got = Modules::GetTimeItemUse(d.kind);
+    Modules fresh;
+    fresh.*d.level = d.value;
+    Vec2 got = fresh.GetTimeItemUse(d.kind);
     EXPECT_EQ(got, d.want) << "kind " << int(d.kind) << " level " << d.value;
   }
 
@@ -62,27 +66,28 @@ TEST_F(ModulesTest, EdgeCasesOfTheSharedRoutines) {
                     {9, 0.5f, 0.5f},
                     {2, 0.75f, 0.8f},
                     {8, 0.75f, 1.15f}}) {
-    Modules::countScoreUse = b.count;
-    Modules::speedGame = b.speed;
-    Modules::UpdateSpeedScoreBooster();
-    EXPECT_FLOAT_EQ(Modules::speedGame, b.want) << "boosters " << b.count << " at " << b.speed;
+    m.countScoreUse = b.count;
+    m.speedGame = b.speed;
+    m.UpdateSpeedScoreBooster();
+    EXPECT_FLOAT_EQ(m.speedGame, b.want) << "boosters " << b.count << " at " << b.speed;
   }
 
   // On a boat the chaser cannot come closer than 2.
-  Modules::useBoat = true;
-  Modules::distanEnemy = 2;
-  Modules::distanceEnemy = 1;
-  Modules::distanceEnemy = 0;
-  EXPECT_EQ(int(Modules::distanceEnemy), 2);
-  Modules::distanceEnemy = 3;
-  EXPECT_EQ(Modules::distanEnemy, 3);
-  Modules::useBoat = false;
-  Modules::distanceEnemy = 0;
-  EXPECT_EQ(Modules::distanEnemy, 0);
+  m.useBoat = true;
+  m.distanEnemy = 2;
+  m.setDistanceEnemy(1);
+  m.setDistanceEnemy(0);
+  EXPECT_EQ(m.distanceEnemy(), 2);
+  m.setDistanceEnemy(3);
+  EXPECT_EQ(m.distanEnemy, 3);
+  m.useBoat = false;
+  m.setDistanceEnemy(0);
+  EXPECT_EQ(m.distanEnemy, 0);
 
   // 0.02 s steps: 1 s is 50 of them, not 51 from the float step's rounding.
   for (auto [seconds, steps] : {std::pair{1, 50}, {3, 150}, {0, 0}, {-2, 0}})
     EXPECT_EQ(Modules::SecondsToTimePerFrame(seconds, 0.02f), steps) << seconds << " s";
+  EXPECT_EQ(Modules::SecondsToTimePerFrame(1, 0.1f), 10) << "the step is the one given";
 
   // Swipe sensitivity: halves never arise; out-of-range settings are held to 0..100.
   for (auto [sensitivity, offset] : {std::pair{92, -8}, {50, 0}, {100, -10}, {0, 10}, {150, -10}, {-20, 10}})
@@ -90,33 +95,54 @@ TEST_F(ModulesTest, EdgeCasesOfTheSharedRoutines) {
 }
 
 TEST_F(ModulesTest, TrialsAreUsedUpByOneRun) {
-  static std::vector<Modules::TrialList> stored;
-  stored.clear();
-  Modules::storeTrialList = [](Modules::TrialList l) { stored.push_back(l); };
-  Modules::codeHeroTrying = "002";
-  Modules::codeBoatTrying = "xyz";  // not in the list: nothing to remove, still stored and cleared
-  Modules::ResetTrialItems();
-  Modules::storeTrialList = nullptr;
+  struct Store final : TrialListStore {
+    std::vector<Modules::TrialList> stored;
+    void StoreTrialList(Modules::TrialList l) override { stored.push_back(l); }
+  } store;
+  session.trialStore.Register(&store);
+  m.codeHeroTrying = "002";
+  m.codeBoatTrying = "xyz";  // not in the list: nothing to remove, still stored and cleared
+  session.ResetTrialItems();
+  session.trialStore.Clear(&store);
 
-  EXPECT_EQ(Modules::listHeroTrial, (std::vector<std::string>{"xxx", "003", "004", "007"}));
-  EXPECT_EQ(Modules::codeHeroTrying, "");
-  EXPECT_EQ(Modules::codeBoatTrying, "");
-  EXPECT_EQ(Modules::listSkisTrial.size(), 5u);
-  EXPECT_EQ(stored, (std::vector<Modules::TrialList>{Modules::TrialList::hero, Modules::TrialList::boat}));
+  EXPECT_EQ(m.listHeroTrial, (std::vector<std::string>{"xxx", "003", "004", "007"}));
+  EXPECT_EQ(m.codeHeroTrying, "");
+  EXPECT_EQ(m.codeBoatTrying, "");
+  EXPECT_EQ(m.listSkisTrial.size(), 5u);
+  EXPECT_EQ(store.stored,
+            (std::vector<Modules::TrialList>{Modules::TrialList::hero, Modules::TrialList::boat}));
+
+  m.codeSkisTrying = "007";
+  session.ResetTrialItems();  // no store: the trial is still used up
+  EXPECT_EQ(m.codeSkisTrying, "");
+  EXPECT_EQ(m.listSkisTrial.size(), 4u);
 }
 
-TEST_F(ModulesTest, ResetRestoresInitialValuesAndDropsSceneReferences) {
-  Modules::totalCoin = 500;
-  Modules::listHeroUnlock.push_back("009");
-  Modules::timeUseMagnet = {1, 1};
-  Modules::mainCharacter = world.CreateObject("Runner");
-  Modules::ResetToInitial();
-  EXPECT_EQ(Modules::totalCoin, 0);
-  EXPECT_EQ(Modules::totalKey, 10);
-  EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
-  EXPECT_EQ(Modules::timeUseMagnet, (Vec2{5, 10}));
-  EXPECT_EQ(Modules::mainCharacter, nullptr);
-  EXPECT_EQ(Modules::gameGuide, "YES");
+TEST_F(ModulesTest, TheRunResetPutsBackTheRunAloneAndEachSessionHasItsOwnRecord) {
+  m.totalCoin = 500;
+  m.valueSensitivity = 10;
+  m.timeUseMagnet = {1, 1};
+  m.mainCharacter = world.CreateObject("Runner");
+  m.coinPlayer = 42;
+  m.speedGame = 1.4f;
+  m.statusGame = StatusGame::play;
+  m.nextPageOpenBox = "Elsewhere";
+  m.countScoreNoJump = 99;
+  m.ResetRun();
+  EXPECT_EQ(m.coinPlayer, 0);
+  EXPECT_FLOAT_EQ(m.speedGame, 0.75f);
+  EXPECT_EQ(m.statusGame, StatusGame::menu);
+  EXPECT_EQ(m.nextPageOpenBox, "ShowAchievement");
+  EXPECT_EQ(m.countScoreNoJump, 0);
+  EXPECT_EQ(m.totalCoin, 500) << "progress stays";
+  EXPECT_EQ(m.valueSensitivity, 10) << "settings stay";
+  EXPECT_EQ(m.timeUseMagnet, (Vec2{1, 1})) << "tuning stays";
+  EXPECT_NE(m.mainCharacter, nullptr) << "the scene stays";
+
+  GameSession other;
+  EXPECT_EQ(other.modules.totalCoin, 0);
+  EXPECT_EQ(other.modules.mainCharacter, nullptr);
+  EXPECT_EQ(other.modules.gameGuide, "YES");
 }
 
 TEST_F(ModulesTest, ItemKindsKeepTheirNumbersAndNames) {
@@ -135,35 +161,40 @@ TEST_F(ModulesTest, ItemKindsKeepTheirNumbersAndNames) {
   EXPECT_FALSE(TypeItemsFromName("rocket", unused));
 }
 
-TEST_F(ModulesTest, HeadStartLockFollowsTheAllowanceOnlyWhenItChanges) {
+TEST_F(ModulesTest, HeadStartLockShowsOnTheHeadStartButtonOnly) {
+  EXPECT_FALSE(m.SetAllowHoverbike(true)) << "allowed from the start";
+  EXPECT_TRUE(m.SetAllowHoverbike(false));
+  EXPECT_FALSE(m.allowUseHoverbike);
+  EXPECT_FALSE(m.SetAllowHoverbike(false));
+  EXPECT_TRUE(m.SetAllowHoverbike(true));
+
   GameObject* buttons = world.CreateObject("ContainButtonBuy");
-  Modules::containButtonBuy = buttons;
+  struct Lock {
+    UiImage* picture;
+    GameObject* chain;
+  };
   auto makeButton = [&](const char* code) {
     GameObject* b = world.CreateObject(code, buttons);
     b->AddComponent<ButtonItemBuy>()->codeItem = code;
     GameObject* lock = world.CreateObject("IconLock", b);
+    auto* picture = lock->AddComponent<UiImage>();
+    picture->setEnabled(false);
     GameObject* chain = world.CreateObject("Chain", lock);
     chain->SetActive(false);
-    return chain;
+    return Lock{picture, chain};
   };
-  GameObject* headChain = makeButton("headStart");
-  GameObject* boosterChain = makeButton("scoreBooster");
+  Lock head = makeButton("headStart");
+  Lock booster = makeButton("scoreBooster");
 
-  Modules::SetAllowHoverbike(false);
-  EXPECT_TRUE(headChain->activeSelf());
-  EXPECT_FALSE(boosterChain->activeSelf());
-
-  headChain->SetActive(false);
-  Modules::SetAllowHoverbike(false);  // no change: the lock is left as it is
-  EXPECT_FALSE(headChain->activeSelf());
-
-  Modules::SetAllowHoverbike(true);
-  headChain->SetActive(true);
-  Modules::SetAllowHoverbike(true);
-  EXPECT_TRUE(headChain->activeSelf());
-  Modules::SetAllowHoverbike(false);
-  Modules::SetAllowHoverbike(true);
-  EXPECT_FALSE(headChain->activeSelf());
+  ButtonItemBuy::ShowHeadStartLock(buttons, true);
+  EXPECT_TRUE(head.chain->activeSelf());
+  EXPECT_TRUE(head.picture->enabled());
+  EXPECT_FALSE(booster.chain->activeSelf());
+  EXPECT_FALSE(booster.picture->enabled());
+  ButtonItemBuy::ShowHeadStartLock(buttons, false);
+  EXPECT_FALSE(head.chain->activeSelf());
+  EXPECT_FALSE(head.picture->enabled());
+  ButtonItemBuy::ShowHeadStartLock(nullptr, true);  // no buttons yet: nothing to show
 }
 
 TEST_F(ModulesTest, ItemModelsAttachToTheBoneTheTemplateNames) {
@@ -222,19 +253,19 @@ TEST_F(ModulesTest, LayersAndTheHoverbikeSwitch) {
   GameObject* icon = world.CreateObject("HoverbikeIcon");
   icon->SetActive(false);
   icon->AddComponent<TurnOffHoverbike>();
-  Modules::allowHoverbike = false;
+  m.allowHoverbike = false;
   icon->SetActive(true);
   EXPECT_FALSE(icon->activeSelf());
-  Modules::allowHoverbike = true;
+  m.allowHoverbike = true;
   icon->SetActive(true);
   EXPECT_TRUE(icon->activeSelf());
 }
 
 TEST_F(ModulesTest, ServerAddressesJoinTheBase) {
-  Modules::SetServerBase("http://example.test:8080");
-  EXPECT_EQ(Modules::linkPost, "http://example.test:8080/Quillomat/Kestrune/PostScoreQV.php");
-  Modules::SetServerBase("http://other.test/");
-  EXPECT_EQ(Modules::linkGetMissions, "http://other.test/Quillomat/Kestrune/GetMissions.php");
+  m.SetServerBase("http://example.test:8080");
+  EXPECT_EQ(m.linkPost, "http://example.test:8080/Quillomat/Kestrune/PostScoreQV.php");
+  m.SetServerBase("http://other.test/");
+  EXPECT_EQ(m.linkGetMissions, "http://other.test/Quillomat/Kestrune/GetMissions.php");
 }
 
 }  // namespace

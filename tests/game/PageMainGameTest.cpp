@@ -3,7 +3,7 @@
 
 #include "engine/input/InputQueue.h"
 #include "engine/scene/World.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
 #include "game/run/PageMainGame.h"
 
 namespace vt {
@@ -18,15 +18,14 @@ class SpyPage : public PageMainGame {
 class PageMainGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Modules::ResetToInitial();
+    session_.AttachTo(world_);
     world_.services().Set<InputQueue>(&input_);
   }
-  void TearDown() override { Modules::ResetToInitial(); }
   InputQueue& Input() { return input_; }
 
   // Builds the page at a sensitivity and screen size, as the page wakes.
   SpyPage& Page(int sensitivity = 92, int w = 480, int h = 800) {
-    Modules::valueSensitivity = sensitivity;
+    session_.modules.valueSensitivity = sensitivity;
     Input().SetScreenSize(w, h);
     page_ = world_.CreateObject("Page")->AddComponent<SpyPage>();
     return *page_;
@@ -45,6 +44,7 @@ class PageMainGameTest : public ::testing::Test {
   }
 
   InputQueue input_;
+  GameSession session_;
   World world_;
   SpyPage* page_ = nullptr;
 };

@@ -162,11 +162,11 @@ TEST(RunnerTest, LaneChangesChainAndStopOneStepBeyondTheEdge) {
 }
 
 TEST(RunnerTest, EdgeStepIsRefusedOnTheBonusRoadAndInFlight) {
-  for (bool* flag : {&Modules::useBonus, &Modules::useRocket}) {
+  for (bool Modules::*flag : {&Modules::useBonus, &Modules::useRocket}) {
     GameScene s;
     s.Script("10:left,40:left");
     s.Run(30);
-    *flag = true;
+    s.m.*flag = true;
     s.Run(40);
     EXPECT_EQ(s.hero().numberLaneNew, -1);
   }
@@ -191,24 +191,24 @@ TEST(RunnerTest, NormalJumpClearsABarrierWithAboutSixTenthsOfASecondInTheAir) {
 TEST(RunnerTest, SneakerJumpGoesHigherUnlessTheCeilingIsLow) {
   {
     GameScene s;
-    Modules::usePower = true;
+    s.m.usePower = true;
     s.Run(20);
     s.hero().MoveUp(true);
-    EXPECT_FLOAT_EQ(Modules::speedSneakerJump, 0.35f);
+    EXPECT_FLOAT_EQ(s.m.speedSneakerJump, 0.35f);
     EXPECT_EQ(s.hero().mesAniRunNow, TypeAniRun::jumpPower);
     Flight f = FlyOut(s, 0);
     EXPECT_NEAR(f.peak, s.hero().jumpPowerHeight, 0.15f);
-    EXPECT_FLOAT_EQ(Modules::speedSneakerJump, 0);  // the landing ends the speed share
+    EXPECT_FLOAT_EQ(s.m.speedSneakerJump, 0);  // the landing ends the speed share
   }
   {
     GameScene s;
-    Modules::usePower = true;
+    s.m.usePower = true;
     s.Run(5);
     // A roof 8 units up leaves less than jumpPowerHeight + 3.6 above the take-off.
     AddBlock(s, {0, 8.5f, 0}, {10, 1, 200});
     s.Run(10);
     s.hero().MoveUp(true);
-    EXPECT_FLOAT_EQ(Modules::speedSneakerJump, 0.35f);
+    EXPECT_FLOAT_EQ(s.m.speedSneakerJump, 0.35f);
     Flight f = FlyOut(s, 0);
     EXPECT_NEAR(f.peak, s.hero().jumpNormalHeight, 0.15f);
   }
@@ -286,7 +286,7 @@ TEST(RunnerTest, RollInTheAirEndsTheRiseAndDives) {
   s.hero().MoveDown(true);
   EXPECT_FALSE(s.hero().mesStartJump);
   EXPECT_TRUE(s.hero().isDown);
-  EXPECT_NEAR(s.hero().rigidbody()->velocity().y, -25 * Modules::speedGame * s.hero().numSpeedAct, 0.01f);
+  EXPECT_NEAR(s.hero().rigidbody()->velocity().y, -25 * s.m.speedGame * s.hero().numSpeedAct, 0.01f);
   float y = Y(s);
   s.Run(3);
   EXPECT_LT(Y(s), y - 1);
@@ -352,7 +352,7 @@ TEST(RunnerTest, FallingOutOfTheWorldEndsTheRun) {
   s.runner().transform().setPosition({0, -49.8f, 0});
   s.physics->MarkTeleported(s.runner());
   s.Run(30);
-  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_EQ(s.m.statusGame, StatusGame::over);
 }
 
 TEST(RunnerTest, ShadowStaysOnTheGroundDuringAJump) {
@@ -370,41 +370,41 @@ TEST(RunnerTest, ShadowStaysOnTheGroundDuringAJump) {
 
 TEST(RunnerTest, TutorialAdvancesOnlyInOrder) {
   GameScene s;
-  ASSERT_EQ(Modules::gameGuide, "YES");
+  ASSERT_EQ(s.m.gameGuide, "YES");
   s.Script("10:left,40:up,90:right,120:up");
   s.Run(20);
-  EXPECT_EQ(Modules::stepGuide, 1);
+  EXPECT_EQ(s.m.stepGuide, 1);
   s.Run(40);
-  EXPECT_EQ(Modules::stepGuide, 1);  // a jump out of order still jumps
+  EXPECT_EQ(s.m.stepGuide, 1);  // a jump out of order still jumps
   EXPECT_FALSE(s.hero().doneJumpHero);
   s.Run(70);
-  EXPECT_EQ(Modules::stepGuide, 3);
+  EXPECT_EQ(s.m.stepGuide, 3);
 }
 
 TEST(RunnerTest, CeilingProbeLocksTheHeadStartUnderARoof) {
   GameScene s;
-  Modules::gameGuide = "NO";
+  s.m.gameGuide = "NO";
   s.Run(40);
-  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_TRUE(s.m.allowUseHoverbike);
   GameObject* roof = AddBlock(s, {0, 8, 0}, {10, 1, 400});
   s.Run(40);
-  EXPECT_FALSE(Modules::allowUseHoverbike);
+  EXPECT_FALSE(s.m.allowUseHoverbike);
   s.world.Destroy(roof);
   s.Run(40);
-  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_TRUE(s.m.allowUseHoverbike);
   // A roof on the default layer changes nothing.
   AddBlock(s, {0, 8, 0}, {10, 1, 400}, 0);
   s.Run(40);
-  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_TRUE(s.m.allowUseHoverbike);
 }
 
 TEST(RunnerTest, ChaserFallsBackSevenSecondsAfterTheRestart) {
   GameScene s;
-  EXPECT_EQ(Modules::distanEnemy, 1);
+  EXPECT_EQ(s.m.distanEnemy, 1);
   s.Run(60 * 7 - 5);
-  EXPECT_EQ(Modules::distanEnemy, 1);
+  EXPECT_EQ(s.m.distanEnemy, 1);
   s.Run(10);
-  EXPECT_EQ(Modules::distanEnemy, 2);
+  EXPECT_EQ(s.m.distanEnemy, 2);
 }
 
 TEST(RunnerTest, MenuClipsReportTheirLength) {

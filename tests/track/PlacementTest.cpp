@@ -43,17 +43,17 @@ TEST(TrackPlacement, ForwardChainKeepsItsCountAndNoGapsThroughManyLaps) {
   f.Build({{codes}}, 5, 5, 15);
   f.track->numEditSpeed = 36;
   f.track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
+  f.m.statusGame = StatusGame::play;
   int recycled = 0;
   std::string lastOldest = f.track->listShowTerrain.front()->codeTerrain;
   for (int frame = 0; frame < 3000; ++frame) {
-    Modules::speedGame = 0.75f + frame * 0.0005f;
+    f.m.speedGame = 0.75f + frame * 0.0005f;
     f.Frames(1);
     ASSERT_EQ(f.track->listShowTerrain.size(), 5u) << "frame " << frame;
     ASSERT_TRUE(f.BackToBack()) << "frame " << frame;
     const TerrainInformation* oldest = f.track->listShowTerrain.front();
     // The oldest may lag behind its recycle point by at most one frame's travel.
-    float travel = f.track->numEditSpeed * Modules::speedGameNow * 0.02f;
+    float travel = f.track->numEditSpeed * f.m.speedGameNow * 0.02f;
     ASSERT_GT(Z(oldest), -0.5f * oldest->lengthTerrain - 15 - travel) << "frame " << frame;
     if (oldest->codeTerrain != lastOldest) {
       ++recycled;
@@ -75,14 +75,14 @@ TEST(TrackPlacement, BonusRoadRunsBackwardsThenTurnsAndStopsAtItsEnd) {
   f.Build({{{"N1", "N2", "N3", "N4", "N5", "N6", "N7"}}, {bonus, SceneDef::bonus}}, 4, 4, 15);
   f.track->numEditSpeed = 36;
   f.track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
-  Modules::speedGame = 0.9f;
+  f.m.statusGame = StatusGame::play;
+  f.m.speedGame = 0.9f;
   f.Frames(3);
 
   f.track->SetBonusScene();
-  Modules::useBonus = true;
+  f.m.useBonus = true;
   EXPECT_EQ(f.track->runFront, -1);
-  EXPECT_FLOAT_EQ(Modules::speedGame, 0);
+  EXPECT_FLOAT_EQ(f.m.speedGame, 0);
   EXPECT_FLOAT_EQ(f.track->oldSpeedGame, 0.9f);
   EXPECT_EQ(f.CodesOnShow(), (std::vector<std::string>{"R8", "R7", "R6", "R5", "R4"})) << "one more each way";
   EXPECT_TRUE(f.BackToBack());
@@ -100,8 +100,8 @@ TEST(TrackPlacement, BonusRoadRunsBackwardsThenTurnsAndStopsAtItsEnd) {
     }
   }
   ASSERT_TRUE(turned) << "the bonus speed-up carries the chain to its first position";
-  EXPECT_TRUE(Modules::startBonusRoad);
-  EXPECT_FLOAT_EQ(Modules::speedGame, 0.9f) << "the saved speed returns";
+  EXPECT_TRUE(f.m.startBonusRoad);
+  EXPECT_FLOAT_EQ(f.m.speedGame, 0.9f) << "the saved speed returns";
   EXPECT_EQ(f.track->listShowTerrain.front()->codeTerrain, "R0");
   EXPECT_TRUE(f.BackToBack());
   // Forwards to the last position, then the chain stops growing while the rest moves on.
@@ -121,10 +121,10 @@ TEST(TrackPlacement, TutorialCyclesThroughTheFirstPositionsOnly) {
   TrackFixture f;
   for (const char* c : {"A", "B", "C", "D", "E", "F", "G"}) f.AddTemplate({c, 10});
   f.Build({{{"A", "B", "C", "D", "E", "F", "G"}}}, 3, 3, 5);
-  Modules::gameGuide = "YES";
+  f.m.gameGuide = "YES";
   f.track->numEditSpeed = 36;
   f.track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
+  f.m.statusGame = StatusGame::play;
   std::vector<std::string> laid = f.CodesOnShow();
   for (int i = 0; i < 600; ++i) {
     f.Frames(1);
@@ -133,7 +133,7 @@ TEST(TrackPlacement, TutorialCyclesThroughTheFirstPositionsOnly) {
   }
   ASSERT_GT(laid.size(), 6u);
   for (const std::string& c : laid) EXPECT_TRUE(c == "A" || c == "B" || c == "C") << c;
-  EXPECT_FLOAT_EQ(Modules::scorePlayer, 0) << "no score in the tutorial";
+  EXPECT_FLOAT_EQ(f.m.scorePlayer, 0) << "no score in the tutorial";
 }
 
 TEST(TrackPlacement, MissingInstancesArePassedOverWithoutBreakingTheChain) {
@@ -143,7 +143,7 @@ TEST(TrackPlacement, MissingInstancesArePassedOverWithoutBreakingTheChain) {
   f.Build({{{"A", "X", "B", "C", "D", "X"}}}, 3, 3, 5);
   f.track->ResetTerrain();
   EXPECT_EQ(f.CodesOnShow(), (std::vector<std::string>{"A", "B", "C"}));
-  Modules::statusGame = StatusGame::play;
+  f.m.statusGame = StatusGame::play;
   f.Frames(500);
   EXPECT_EQ(f.track->listShowTerrain.size(), 3u);
   EXPECT_TRUE(f.BackToBack());
@@ -161,8 +161,8 @@ TEST(TrackPlacement, AStoredPlaceThatNoLongerFitsStartsTheFirstNormalScene) {
   for (const Case& c :
        {Case{0, 3, {"D", "E", "A"}}, Case{0, 99, {"A", "B", "C"}}, Case{1, 2, {"A", "B", "C"}},
         Case{7, 1, {"A", "B", "C"}}, Case{0, -4, {"A", "B", "C"}}}) {
-    Modules::indexTypeTerrain = c.scene;
-    Modules::indexRunTerrain = c.run;
+    f.m.indexTypeTerrain = c.scene;
+    f.m.indexRunTerrain = c.run;
     f.track->ResetTerrain();
     EXPECT_EQ(f.CodesOnShow(), c.want) << "scene " << c.scene << " position " << c.run;
     EXPECT_EQ(f.track->indexScenesNow, 0);

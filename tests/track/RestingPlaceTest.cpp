@@ -39,18 +39,18 @@ TEST(TrackRestingPlace, StoringAndRebuildingGivesTheSameCodesAndOffsets) {
   for (int scene : {0, 1}) {
     TrackFixture f;
     BuildWorld(f);
-    Modules::indexTypeTerrain = scene;
+    f.m.indexTypeTerrain = scene;
     f.track->ResetTerrain();
-    Modules::statusGame = StatusGame::play;
+    f.m.statusGame = StatusGame::play;
     for (int leg = 0; leg < 6; ++leg) {
       f.Frames(97 + 31 * leg);
-      TerrainController::UpdateIndexRunTerrain();
+      TerrainController::UpdateIndexRunTerrain(f.session);
       std::vector<std::string> codes = f.CodesOnShow();
       for (size_t i = 0; i < codes.size(); ++i)
-        variantsSeen += codes[i] != kNormal[scene][(size_t(Modules::indexRunTerrain) + i) % 10];
+        variantsSeen += codes[i] != kNormal[scene][(size_t(f.m.indexRunTerrain) + i) % 10];
       std::vector<float> offsets = Offsets(f);
-      EXPECT_EQ(Modules::indexTypeTerrain, scene);
-      EXPECT_FLOAT_EQ(Modules::pointRunTerrain, offsets[0]);
+      EXPECT_EQ(f.m.indexTypeTerrain, scene);
+      EXPECT_FLOAT_EQ(f.m.pointRunTerrain, offsets[0]);
 
       f.track->SetNewScene(1 - scene);  // anything in between
       f.Frames(40);
@@ -106,10 +106,10 @@ TEST(TrackRestingPlace, TheRestingPlaceFollowsWhereTheMenuMayStand) {
                         Case{0, 1, 5, {0, 1, 5, 0}, "O;N;O"}, Case{0, 2, 0, {0, 1, 0, 0}, ""},
                         Case{0, 4, 0, {0, 3, 0, 0}, ""}, Case{1, 2, 0, {1, -1, 0, 0}, ""}}) {
     f.track->indexScenesNow = c.scene;
-    Modules::indexTypeTerrain = c.scene;
-    Modules::indexRunTerrain = c.run;
-    Modules::pointRunTerrain = 0;
-    Modules::listCodeTerrain.clear();
+    f.m.indexTypeTerrain = c.scene;
+    f.m.indexRunTerrain = c.run;
+    f.m.pointRunTerrain = 0;
+    f.m.listCodeTerrain.clear();
     f.track->ResetTerrain();
     f.track->listIndexScenesNormal = {0, 1};
     if (c.scene == 1) {
@@ -125,11 +125,11 @@ TEST(TrackRestingPlace, TheRestingPlaceFollowsWhereTheMenuMayStand) {
   }
 
   // Nothing to stand on before the runner: the previous resting place stays.
-  Modules::indexRunTerrain = 4;
-  Modules::listCodeTerrain = "kept";
-  TerrainController::UpdateIndexRunTerrain();
-  EXPECT_EQ(Modules::indexRunTerrain, 4);
-  EXPECT_EQ(Modules::listCodeTerrain, "kept");
+  f.m.indexRunTerrain = 4;
+  f.m.listCodeTerrain = "kept";
+  TerrainController::UpdateIndexRunTerrain(f.session);
+  EXPECT_EQ(f.m.indexRunTerrain, 4);
+  EXPECT_EQ(f.m.listCodeTerrain, "kept");
 
   // Off the normal scenes: (0, 0, 0, 0), and the generator's list is left alone.
   f.track->listCodeTerrain = "M;O";
@@ -143,23 +143,28 @@ TEST(TrackRestingPlace, AStoreCallsTheSaveStoreOnce) {
   TrackFixture f;
   BuildWorld(f);
   f.track->ResetTerrain();
-  static int saves = 0;
-  saves = 0;
-  TerrainController::saveRestingPlace = [] { ++saves; };
-  TerrainController::groundNearRunner = [] { return 1.25f; };
-  TerrainController::UpdateIndexRunTerrain();
-  TerrainController::saveRestingPlace = nullptr;
-  TerrainController::groundNearRunner = nullptr;
-  EXPECT_EQ(saves, 1);
-  EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 1.25f);
-  EXPECT_EQ(Modules::listCodeTerrain, "A;C;B;D");
+  struct Store final : RestingPlaceStore {
+    int saves = 0;
+    void SaveRestingPlace() override { ++saves; }
+  } store;
+  struct Ground final : GroundProbe {
+    float GetGroundNear() override { return 1.25f; }
+  } ground;
+  f.session.restingPlaceStore.Register(&store);
+  f.session.groundProbe.Register(&ground);
+  TerrainController::UpdateIndexRunTerrain(f.session);
+  f.session.restingPlaceStore.Clear(&store);
+  f.session.groundProbe.Clear(&ground);
+  EXPECT_EQ(store.saves, 1);
+  EXPECT_FLOAT_EQ(f.m.pointHeroTerrain, 1.25f);
+  EXPECT_EQ(f.m.listCodeTerrain, "A;C;B;D");
 }
 
 TEST(TrackScenes, SwitchesReturnAndNeverRepeatTheCurrentScene) {
   TrackFixture f;
   BuildWorld(f, 0);
   f.track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
+  f.m.statusGame = StatusGame::play;
   f.Frames(50);
 
   // From a normal scene, -1 always changes scene (two normal scenes: always the other one).
@@ -183,8 +188,8 @@ TEST(TrackScenes, SwitchesReturnAndNeverRepeatTheCurrentScene) {
       f.track->SetBonusScene();
     } else {
       f.track->SetTempleScene();
-      EXPECT_FLOAT_EQ(Modules::speedGame, Modules::speedTempleRun);
-      EXPECT_FLOAT_EQ(Modules::distanceFogTempleX, Modules::distanceFoxMaxX);
+      EXPECT_FLOAT_EQ(f.m.speedGame, f.m.speedTempleRun);
+      EXPECT_FLOAT_EQ(f.m.distanceFogTempleX, f.m.distanceFoxMaxX);
       EXPECT_EQ(f.CodesOnShow(), (std::vector<std::string>{"W", "U", "T", "S"})) << "from its first position";
     }
     EXPECT_EQ(f.track->indexScenesNow, special);
@@ -193,7 +198,7 @@ TEST(TrackScenes, SwitchesReturnAndNeverRepeatTheCurrentScene) {
     EXPECT_EQ(f.track->indexScenesNow, 1);
     EXPECT_EQ(f.track->oldIndexScenesNow, -1);
     EXPECT_EQ(f.track->maxShowTerrainFront, 4) << "the show counts are back";
-    EXPECT_FLOAT_EQ(Modules::distanceFogTempleX, 0);
+    EXPECT_FLOAT_EQ(f.m.distanceFogTempleX, 0);
   }
 }
 
@@ -201,9 +206,9 @@ TEST(TrackScenes, ATempleRunStopsGrowingAfterItsLastPosition) {
   TrackFixture f;
   BuildWorld(f);
   f.track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
+  f.m.statusGame = StatusGame::play;
   f.track->SetTempleScene();
-  Modules::useTemple = true;
+  f.m.useTemple = true;
   std::set<std::string> laid;
   for (int i = 0; i < 400; ++i) {
     f.Frames(1);

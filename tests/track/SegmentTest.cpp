@@ -25,15 +25,11 @@ VT_REGISTER_COMPONENT(SegPickup)
 
 namespace {
 
-struct StarterNames {
-  StarterNames() { TerrainInformation::starterTypes = {"SegObstacle", "SegPickup"}; }
-  ~StarterNames() { TerrainInformation::starterTypes = {"BarrierController", "ItemInformation"}; }
-};
-
 // A segment: displays (an obstacle, a plain prop), stand-bys (two), coins (a group of two), and in
 // listObjectChilds a pickup (taken whole) and a holder (its children taken).
 struct SegmentFixture {
-  StarterNames names;
+  GameSession session;
+  Modules& m = session.modules;
   World world;
   GameObject* root = world.CreateObject("Seg");
   TerrainInformation* info = root->AddComponent<TerrainInformation>();
@@ -43,6 +39,8 @@ struct SegmentFixture {
   std::vector<GameObject*> insteads;
 
   SegmentFixture() {
+    session.AttachTo(world);
+    info->starterTypes = {"SegObstacle", "SegPickup"};  // stand-ins for the obstacle and pickup kinds
     GameObject* displays = world.CreateObject("Displays", root);
     obstacle = world.CreateObject("Train", displays);
     obstacle->AddComponent<SegObstacle>();
@@ -146,14 +144,14 @@ TEST(TrackSegment, EffectsLevelDecidesSidesAndWater) {
   f.info->objectWater = f.world.CreateObject("Sparkle", f.root);
   f.info->objectRotate = f.world.CreateObject("Turn", f.root);
   for (int level : {0, 1, 2}) {
-    Modules::reducedEffect = level;
+    f.m.reducedEffect = level;
     f.info->objectRotate->transform().setLocalEulerAngles({0, 90, 0});
     f.info->Restart(false);
     EXPECT_EQ(f.info->objectTwoSide->activeSelf(), level != 2) << level;
     EXPECT_EQ(f.info->objectWater->activeSelf(), level == 0) << level;
     EXPECT_EQ(f.info->objectRotate->transform().localRotation(), Quat::Identity());
   }
-  Modules::reducedEffect = 1;
+  f.m.reducedEffect = 1;
 }
 
 TEST(TrackSegment, TheWaterFogPlaneFollowsWaterSegmentsWithOneSegmentOfOverhang) {
@@ -169,19 +167,19 @@ TEST(TrackSegment, TheWaterFogPlaneFollowsWaterSegmentsWithOneSegmentOfOverhang)
   plane->SetActive(false);
   f.track->fakeFogWater = plane;
 
-  Modules::reducedEffect = 0;
+  f.m.reducedEffect = 0;
   std::vector<std::pair<bool, bool>> seen;  // (plane shown, waterTerrain) after each segment laid
   f.track->runCodeTerrain = 0;
   for (int i = 0; i < 5; ++i) {
     f.track->AddNewTerrain(false);
-    seen.emplace_back(plane->activeSelf(), Modules::waterTerrain);
+    seen.emplace_back(plane->activeSelf(), f.m.waterTerrain);
   }
   EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{
                       {false, false}, {true, true}, {true, false}, {false, false}, {false, false}}));
   EXPECT_EQ(plane->transform().position(), (Vec3{3, -2.2f, 40})) << "only its height follows the water";
 
   // Below the highest effects level the plane is never shown.
-  Modules::reducedEffect = 1;
+  f.m.reducedEffect = 1;
   plane->SetActive(true);
   f.track->SetNewScene(0);
   EXPECT_FALSE(plane->activeSelf());

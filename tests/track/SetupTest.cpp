@@ -7,7 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/FrameMoments.h"
 #include "engine/scene/World.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
 #include "game/track/ChangeHeightFog.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
@@ -24,12 +24,14 @@ struct Marks final : FrameMoments {
 };
 
 TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScenesLook) {
-  Modules::ResetToInitial();
-  Modules::gameGuide = "NO";
+  GameSession session;
+  Modules& m = session.modules;
+  m.gameGuide = "NO";
   Random random;
   Dump record;
   Marks marks;
   World world;
+  session.AttachTo(world);
   world.services().Set<Random>(&random);
   world.services().Set<Dump>(&record);
   world.services().Set<FrameMoments>(&marks);
@@ -49,9 +51,9 @@ TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScene
   float early = track.loading->Progress();
   EXPECT_GT(early, 0);
   EXPECT_LT(early, 0.1f);
-  EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "still loading";
-  for (int i = 0; i < 2000 && Modules::statusGame != StatusGame::play; ++i) world.Step(1.0f / 60);
-  ASSERT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(m.statusGame, StatusGame::menu) << "still loading";
+  for (int i = 0; i < 2000 && m.statusGame != StatusGame::play; ++i) world.Step(1.0f / 60);
+  ASSERT_EQ(m.statusGame, StatusGame::play);
   EXPECT_EQ(marks.labels, (std::vector<std::string>{"play"}));
   EXPECT_EQ(laid, 1);
   world.Step(1.0f / 60);
@@ -61,16 +63,16 @@ TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScene
   EXPECT_EQ(c.listIndexScenesBonus, (std::vector<int>{3}));
   EXPECT_EQ(c.listIndexScenesTemple, (std::vector<int>{4}));
   EXPECT_EQ(int(c.listShowTerrain.size()), c.maxShowTerrainFront);
-  const float startSpeed = c.numEditSpeed * Modules::speedGameNow;
+  const float startSpeed = c.numEditSpeed * m.speedGameNow;
   EXPECT_GE(startSpeed, 25);
   EXPECT_LE(startSpeed, 30) << "a run starts as a sprint, not a crawl";
 
   ASSERT_NE(c.fakeFogWater, nullptr);
   EXPECT_FALSE(c.fakeFogWater->activeSelf());
-  ASSERT_NE(Modules::panelFakeCity, nullptr);
-  ASSERT_NE(Modules::panelFakeTemple, nullptr);
-  EXPECT_TRUE(Modules::panelFakeCity->activeSelf());
-  EXPECT_FALSE(Modules::panelFakeTemple->activeSelf());
+  ASSERT_NE(m.panelFakeCity, nullptr);
+  ASSERT_NE(m.panelFakeTemple, nullptr);
+  EXPECT_TRUE(m.panelFakeCity->activeSelf());
+  EXPECT_FALSE(m.panelFakeTemple->activeSelf());
 
   // Every scene brings its own sky and fog; the temple thickens the fog by the temple distances.
   const ChangeHeightFog* fog = camera->GetComponent<ChangeHeightFog>();
@@ -87,9 +89,9 @@ TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScene
   EXPECT_NE(skies[0], skies[1]);
   EXPECT_NE(skies[1], skies[2]);
   c.SetTempleScene();
-  EXPECT_TRUE(Modules::panelFakeTemple->activeSelf());
-  EXPECT_FALSE(Modules::panelFakeCity->activeSelf());
-  EXPECT_FLOAT_EQ(fog->fogEnd(), c.sceneLooks[4].fogDistance.y - Modules::distanceFoxMaxY);
+  EXPECT_TRUE(m.panelFakeTemple->activeSelf());
+  EXPECT_FALSE(m.panelFakeCity->activeSelf());
+  EXPECT_FLOAT_EQ(fog->fogEnd(), c.sceneLooks[4].fogDistance.y - m.distanceFoxMaxY);
   EXPECT_FLOAT_EQ(drawing.settings().fog.start, fog->fogStart());
   c.SetNewScene(-1);
 

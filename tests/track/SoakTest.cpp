@@ -2,14 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/content/PrefabLibrary.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/World.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
@@ -28,10 +27,12 @@ std::string Lines(const std::vector<ContentError>& errors) {
 // The shipped content, played for ten minutes of game time at 60 frames a second, with scene
 // switches, a bonus road and a temple scene on the way.
 TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
-  Modules::ResetToInitial();
-  Modules::gameGuide = "NO";
+  GameSession session;
+  Modules& m = session.modules;
+  m.gameGuide = "NO";
   Random random(5);
   World world;
+  session.AttachTo(world);
   world.services().Set<Random>(&random);
   PrefabLibrary prefabs(world);
   TrackBuild track = TrackSetup::BuildTrack(world, prefabs, VT_CONTENT_DIR, nullptr);
@@ -41,12 +42,12 @@ TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
 
   int loading = 0;
   std::vector<float> progress;
-  while (Modules::statusGame != StatusGame::play && loading < 10000) {
+  while (m.statusGame != StatusGame::play && loading < 10000) {
     world.Step(dt);
     progress.push_back(track.loading->Progress());
     ++loading;
   }
-  ASSERT_EQ(Modules::statusGame, StatusGame::play);
+  ASSERT_EQ(m.statusGame, StatusGame::play);
   const int total = track.pool->totalObject;
   EXPECT_GE(loading, total) << "one segment per physics step, so loading takes frames";
   for (size_t i = 1; i < progress.size(); ++i) ASSERT_GE(progress[i], progress[i - 1]);
@@ -76,32 +77,36 @@ TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
     world.Step(dt);
     if (frame % (2 * minute) == 0) c.SetNewScene(-1);
     if (frame == 3 * minute + 600 || frame == 7 * minute + 600) {
-      Modules::statusGame = StatusGame::bonusEffect;
-      speedBefore = Modules::speedGame;
+      m.statusGame = StatusGame::bonusEffect;
+      speedBefore = m.speedGame;
       if (frame < 5 * minute) {
         c.SetBonusScene();
-        Modules::useBonus = true;
+        m.useBonus = true;
       } else {
         c.SetTempleScene();
-        Modules::useTemple = true;
+        m.useTemple = true;
       }
     }
     if (frame == 3 * minute + 2400 || frame == 7 * minute + 2400) {
-      Modules::useBonus = Modules::useTemple = false;
+      m.useBonus = m.useTemple = false;
       c.SetNewScene(-1);
-      Modules::statusGame = StatusGame::play;
-      Modules::speedGame = speedBefore;  // as the runner's end of a special scene does
+      m.statusGame = StatusGame::play;
+      m.speedGame = speedBefore;  // as the runner's end of a special scene does
     }
     if (frame % 600 == 0) {
       nlohmann::json codes = nlohmann::json::array();
       for (const TerrainInformation* t : c.listShowTerrain) codes.push_back(t->codeTerrain);
-      trace.push_back({{"frame", frame}, {"scene", c.indexScenesNow}, {"codes", codes},
-                       {"speedGame", Modules::speedGame}, {"speedGameNow", Modules::speedGameNow},
-                       {"scorePlayer", Modules::scorePlayer}, {"scoreBonusRoadRun", Modules::scoreBonusRoadRun},
-                       {"indexRunTerrain", Modules::indexRunTerrain}});
+      trace.push_back({{"frame", frame},
+                       {"scene", c.indexScenesNow},
+                       {"codes", codes},
+                       {"speedGame", m.speedGame},
+                       {"speedGameNow", m.speedGameNow},
+                       {"scorePlayer", m.scorePlayer},
+                       {"scoreBonusRoadRun", m.scoreBonusRoadRun},
+                       {"indexRunTerrain", m.indexRunTerrain}});
     }
     if (frame % 30 == 0) {
-      bool special = Modules::useBonus || Modules::useTemple;
+      bool special = m.useBonus || m.useTemple;
       if (!special) {
         ASSERT_EQ(int(c.listShowTerrain.size()), front) << "frame " << frame;
       }
@@ -114,8 +119,8 @@ TEST(TrackSoak, TenMinutesOfPlayNeverCreateOrDestroyASegment) {
   EXPECT_EQ(track.pool->BuiltCount(), total);
   EXPECT_EQ(c.skippedSlots, 0);
   EXPECT_GE(scenesSeen.size(), 5u);
-  EXPECT_NEAR(Modules::speedGame, Modules::maxSpeedGame, 0.01f) << "the cap is reached within ten minutes";
-  EXPECT_GT(Modules::scorePlayer, 10000);
+  EXPECT_NEAR(m.speedGame, m.maxSpeedGame, 0.01f) << "the cap is reached within ten minutes";
+  EXPECT_GT(m.scorePlayer, 10000);
 
   const std::string fixture = std::string(VT_SOURCE_DIR) + "/tests/track/fixtures/soak_trace.json";
   const std::string got = trace.dump(1);

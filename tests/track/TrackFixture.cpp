@@ -2,17 +2,15 @@
 
 #include <cmath>
 
-#include "game/core/Modules.h"
-
 namespace vt::test {
 
 TrackFixture::TrackFixture() {
-  Modules::ResetToInitial();
-  Modules::gameGuide = "NO";
+  session.AttachTo(world);
+  m.gameGuide = "NO";
   world.services().Set<Random>(&random);
 }
 
-TrackFixture::~TrackFixture() { Modules::ResetToInitial(); }
+TrackFixture::~TrackFixture() = default;
 
 void TrackFixture::AddTemplate(const SegmentDef& s) {
   GameObject* t = world.CreateTemplate("Seg_" + s.code);
@@ -44,7 +42,7 @@ void TrackFixture::Build(const std::vector<SceneDef>& scenes, int front, int bac
   pool = poolObject->AddComponent<CreatePoolTerrains>();
   pool->listTypeTerrain = templates;
   for (const SceneDef& s : scenes) pool->listSceneTerrain.push_back({s.codes});
-  Modules::poolTerrains = poolObject;
+  m.poolTerrains = poolObject;
   pool->CallStart();
   for (int guard = 0; !pool->IsBuilt() && guard < 10000; ++guard) world.Step(0.02f);
 

@@ -10,6 +10,7 @@
 
 #include "engine/platform/Random.h"
 #include "engine/scene/World.h"
+#include "game/core/GameSession.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
@@ -45,7 +46,10 @@ class TrackFixture {
   // Every neighbour pair touches exactly (no gap, no overlap) in the chain's direction.
   ::testing::AssertionResult BackToBack() const;
 
-  Random random{7};  // the World's generator; declared first so it outlives the World
+  // The World's generator and the game's session, declared first so they outlive the World.
+  Random random{7};
+  GameSession session;
+  Modules& m = session.modules;
   World world;
   GameObject* poolObject = nullptr;
   CreatePoolTerrains* pool = nullptr;

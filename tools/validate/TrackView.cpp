@@ -17,7 +17,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackLoading.h"
 #include "game/track/TrackSetup.h"
@@ -68,11 +68,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    Modules::ResetToInitial();
-    Modules::gameGuide = "NO";
-    Modules::indexTypeTerrain = scene;
+    GameSession session;
+    Modules& m = session.modules;
+    m.gameGuide = "NO";
+    m.indexTypeTerrain = scene;
     Random random(1);
     World world;
+    session.AttachTo(world);
     world.services().Set<Random>(&random);
     RenderSystem rs(world, gl);
     GameObject* sun = world.CreateObject("Sun");
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
     TrackBuild track = TrackSetup::BuildTrack(world, prefabs, dir, cam);
     for (const ContentError& e : track.errors) std::fprintf(stderr, "%s\n", e.Line().c_str());
     int f = 0;
-    for (; f < 100000 && Modules::statusGame != StatusGame::play; ++f) world.Step(1.0f / 60);
+    for (; f < 100000 && m.statusGame != StatusGame::play; ++f) world.Step(1.0f / 60);
     std::printf("loaded in %d frames; scene %d\n", f, track.controller->indexScenesNow);
     for (int i = 0; i < frames && !window.closeRequested(); ++i) {
       SDL_Event e;

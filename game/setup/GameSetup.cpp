@@ -1,4 +1,4 @@
-#include "app/GameSetup.h"
+#include "game/setup/GameSetup.h"
 
 #include <filesystem>
 
@@ -12,12 +12,11 @@
 #include "engine/scene/World.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameMoments.h"
-#include "game/core/Modules.h"
+#include "game/core/GameSession.h"
+#include "game/run/LoadingBar.h"
 #include "game/run/PageMainGame.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
-#include "game/run/LoadingBar.h"
-#include "game/track/TerrainController.h"
 #include "game/track/TrackLoading.h"
 #include "game/track/TrackSetup.h"
 
@@ -25,8 +24,8 @@ namespace vt {
 
 namespace {
 
-nlohmann::json RunnerRecord() {
-  GameObject* g = Modules::mainCharacter;
+nlohmann::json RunnerRecord(const Modules& m) {
+  GameObject* g = m.mainCharacter;
   HeroController* hero = g ? g->GetComponent<HeroController>() : nullptr;
   if (!hero) return nullptr;
   Vec3 p = g->transform().position();
@@ -50,7 +49,8 @@ GameContent::~GameContent() {
   if (world.Find<ClipLibrary>() == &clips) world.services().Set<ClipLibrary>(nullptr);
 }
 
-void LoadContent(GameContent& content, const std::string& contentDir, const std::vector<std::string>& prefabFolders) {
+void LoadContent(GameContent& content, const std::string& contentDir,
+                 const std::vector<std::string>& prefabFolders) {
   namespace fs = std::filesystem;
   std::vector<std::string> clipErrors;
   content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &clipErrors);
@@ -67,6 +67,8 @@ void RegisterGameLabels() {
 
 void SetupGame(World& world, GameContent& content, const std::string& contentDir, GameGround ground) {
   GameLayers::Register();
+  GameSession& session = world.Get<GameSession>();
+  Modules& m = session.modules;
   const bool onTrack = ground == GameGround::Track;
   if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) {
     // Obstacles and pickups are shown and recycled, but hits and pickups come with the collision
@@ -78,7 +80,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
 
   // The in-run page and its container; the menu pages join it with the run lifecycle.
   GameObject* mainGame = world.CreateObject("MainGame");
-  Modules::containMainGame = mainGame;
+  m.containMainGame = mainGame;
   mainGame->AddComponent<PageMainGame>();
 
   GameObject* sun = world.CreateObject("Sun");
@@ -88,7 +90,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   if (!onTrack) content.prefabs.Instantiate("TestGround");
 
   GameObject* runner = content.prefabs.Instantiate("Hero001");
-  Modules::mainCharacter = runner;
+  m.mainCharacter = runner;
 
   GameObject* camObject = world.CreateObject("MainCamera");
   camObject->setTag("MainCamera");
@@ -98,9 +100,9 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   follow->originAngle = {14, 0, 0};
   follow->timeFollow = follow->originTimeFollow = 0.12f;
 
-  auto placeRunner = [runner, follow] {
+  auto placeRunner = [runner, follow, &m] {
     if (!runner) return;
-    if (auto* hero = runner->GetComponent<HeroController>()) hero->ReStart(Modules::pointHeroTerrain);
+    if (auto* hero = runner->GetComponent<HeroController>()) hero->ReStart(m.pointHeroTerrain);
     follow->StartFollow(runner);
     follow->SnapToTarget();
   };
@@ -120,23 +122,24 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
         }
         placeRunner();
       };
-      HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
-      TerrainController::groundNearRunner = [hero] { return hero ? hero->GetGroundNear() : 0.0f; };
+      // The track asks the runner where its ground is when it keeps its resting place; the runner
+      // takes itself off when it goes.
+      if (HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr)
+        session.groundProbe.Register(hero);
       LoadingBar::Create(world, track.loading);
-      TrackSetup::RegisterDump(world, track);
     } else {
       content.errors.push_back("the track has no scenes; nothing to run on");
     }
   } else {
     // No menu yet: the run starts at once.
-    Modules::statusGame = StatusGame::play;
+    m.statusGame = StatusGame::play;
     placeRunner();
     GameMoments::Mark(world, GameMoments::kPlay);
   }
 
   if (Dump* dump = world.Find<Dump>()) {
-    dump->Add("statusGame", [] { return nlohmann::json(int(Modules::statusGame)); });
-    dump->Add("runner", RunnerRecord);
+    dump->Add("statusGame", [&m] { return nlohmann::json(int(m.statusGame)); });
+    dump->Add("runner", [&m] { return RunnerRecord(m); });
   }
 }
 

@@ -27,14 +27,15 @@ struct GameContent {
 
 // Loads the clips of <contentDir>/clips (and sets them as the World's library) and the prefabs of each named
 // folder under contentDir into `content`, collecting every error.
-void LoadContent(GameContent& content, const std::string& contentDir, const std::vector<std::string>& prefabFolders);
+void LoadContent(GameContent& content, const std::string& contentDir,
+                 const std::vector<std::string>& prefabFolders);
 
 // The frame labels ("play") the game marks; call before the flags are parsed.
 void RegisterGameLabels();
 
-// Needs: the World's PhysicsWorld (added before this call), the RenderSystem when drawing, and
-// the World's InputQueue fed each frame. Loads clips and prefabs into `content`, makes the scene, starts
-// the run (at once, or once the track is laid) and marks "play". Registers the dump keys
+// Needs: the World's GameSession and PhysicsWorld (added before this call), the RenderSystem when
+// drawing, and the World's InputQueue fed each frame. Loads clips and prefabs into `content`, makes the
+// scene, starts the run (at once, or once the track is laid) and marks "play". Registers the dump keys
 // "statusGame" and "runner" (and the track's).
 // Track: the endless railway, built while a loading bar fills; the run starts once it is laid.
 // TestGround: the flat scrolling test ground with wide stretches and a raised block, for runner checks.

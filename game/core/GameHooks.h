@@ -1,0 +1,53 @@
+// Narrow faces through which one part of the game asks another that may not exist yet (the save
+// store, the task list, the runner's ground probe). Their owners register them on the GameSession.
+#pragma once
+
+namespace vt {
+
+// Where the runner's ground is under it; the runner answers it.
+class GroundProbe {
+ public:
+  virtual float GetGroundNear() = 0;
+
+ protected:
+  ~GroundProbe() = default;
+};
+
+// Keeps the track's resting place (the five values the home screen starts from); the save store.
+class RestingPlaceStore {
+ public:
+  virtual void SaveRestingPlace() = 0;
+
+ protected:
+  ~RestingPlaceStore() = default;
+};
+
+// Hears the progress of tasks: a gain towards a task (kind 0 counts up) and the streak tasks that
+// hold as long as their counter stays; the task list.
+class TaskReporter {
+ public:
+  virtual void HandleTask(int id, float value, float target, int kind) = 0;
+  virtual void HandleTaskStay(int id, float value, float target) = 0;
+
+ protected:
+  ~TaskReporter() = default;
+};
+
+// One registration: the owner sets it and clears it; clearing by someone else's pointer does nothing,
+// so an owner that goes away cannot take a newer registration with it.
+template <class T>
+class HookSlot {
+ public:
+  void Register(T* p) { p_ = p; }
+  void Clear(const T* p) {
+    if (p_ == p) p_ = nullptr;
+  }
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T* operator->() const { return p_; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+}  // namespace vt

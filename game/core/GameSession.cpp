@@ -1,0 +1,12 @@
+#include "game/core/GameSession.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace vt {
+
+void GameSession::AttachTo(World& world) { world.services().Set<GameSession>(this); }
+
+GameSession& GameSession::Of(const Component& c) { return c.world().Get<GameSession>(); }
+
+}  // namespace vt

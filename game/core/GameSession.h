@@ -1,0 +1,53 @@
+// The game's state of one World (the record by domain) and the hooks its parts register with each
+// other. Owned by whoever composes the World, set as its GameSession service, and made before the
+// World so that it outlives every component (they still reach it while the World tears down).
+#pragma once
+
+#include "game/core/GameHooks.h"
+#include "game/core/Modules.h"
+
+namespace vt {
+
+class Component;
+class TerrainController;
+class World;
+
+class GameSession {
+ public:
+  GameSession() = default;
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // The session of a component's World; a World composed without one is reported and stops.
+  static GameSession& Of(const Component& c);
+
+  // Makes this the World's session.
+  void AttachTo(World& world);
+
+  Modules modules;
+
+  // Registered by their owners, null while nobody has.
+  HookSlot<TrialListStore> trialStore;            // the save store
+  HookSlot<RestingPlaceStore> restingPlaceStore;  // the save store
+  HookSlot<TaskReporter> taskReporter;            // the task list
+  HookSlot<GroundProbe> groundProbe;              // the runner on the track
+  HookSlot<TerrainController> track;              // the track generator, while started
+
+  // Uses up the run's trials and hands every changed list to the store.
+  void ResetTrialItems() { modules.ResetTrialItems(trialStore.get()); }
+};
+
+// A component's way to its World's session: looked up on first use and kept (a component never
+// changes World, and copies are made in the same World).
+class SessionRef {
+ public:
+  GameSession& operator()(const Component& owner) const {
+    if (!session_) session_ = &GameSession::Of(owner);
+    return *session_;
+  }
+
+ private:
+  mutable GameSession* session_ = nullptr;
+};
+
+}  // namespace vt
