@@ -30,10 +30,11 @@ float CameraController::GetHeightBasicNow() const {
 }
 
 void CameraController::Target(Vec3& pos, Quat& rot) const {
+  Modules& m = modules();
   Vec3 p = deltaPoint;
-  bool flying = modules().useJumper || modules().useRocket || modules().useCable || modules().useJetBall;
+  bool flying = m.useJumper || m.useRocket || m.useCable || m.useJetBall;
   // Under a roof (the ceiling probe forbids the hoverbike) the camera climbs less than the runner.
-  if (!flying && modules().statusGame != StatusGame::flyScene && !modules().allowUseHoverbike) {
+  if (!flying && m.statusGame != StatusGame::flyScene && !m.allowUseHoverbike) {
     float b = GetHeightBasicNow();
     float y = objectFollow->transform().position().y;
     if (y < b + heightMaxAllow && numConver != 0) p.y = deltaPoint.y - (y - b) / numConver;

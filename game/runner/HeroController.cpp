@@ -288,7 +288,8 @@ void HeroController::Reflect(TypeBuilder<HeroController>& t) {
 // Small helpers
 
 bool HeroController::Flying() const {
-  return modules().useJumper || modules().useRocket || modules().useCable || modules().useJetBall;
+  Modules& m = modules();
+  return m.useJumper || m.useRocket || m.useCable || m.useJetBall;
 }
 
 // Which skis are a hoverbike and which jetpack is a broom is said by the vehicle and power-up
@@ -357,15 +358,16 @@ void HeroController::Start() {
 }
 
 void HeroController::Update() {
-  if (onlyShowMenu > 0 || modules().statusGame == StatusGame::stop) return;
+  Modules& m = modules();
+  if (onlyShowMenu > 0 || m.statusGame == StatusGame::stop) return;
   float dt = world().clock().deltaTime;
   ReturnRunBasic();
   RunMoveHero(dt);
   RunJumpHero(dt);
   if (myRigid_ && myRigid_->IsSleeping()) myRigid_->WakeUp();
-  if (modules().statusGame == StatusGame::play && transform().position().y < kFallOutOfWorld) {
+  if (m.statusGame == StatusGame::play && transform().position().y < kFallOutOfWorld) {
     // Fell out of the world: the run is over.
-    modules().statusGame = StatusGame::over;
+    m.statusGame = StatusGame::over;
   }
 }
 
@@ -379,6 +381,7 @@ void HeroController::ResetStatus() {
 }
 
 void HeroController::ReStart(float heightHero) {
+  Modules& m = modules();
   if (onlyShowMenu > 0) return;
   if (CameraController* cam = Camera()) cam->ResetTimeFollow();
   ResetStatus();
@@ -397,10 +400,10 @@ void HeroController::ReStart(float heightHero) {
 
   statusHero = StatusHero::run;
   typeAniRun = TypeAniRun::runNormal;
-  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1, modules().moreSpeedAni, modules().maxSpeedAni);
+  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1, m.moreSpeedAni, m.maxSpeedAni);
 
   CancelInvoke();
-  Invoke("UpdateFarEnemy", float(modules().timeFarEnemy));
+  Invoke("UpdateFarEnemy", float(m.timeFarEnemy));
   InvokeRepeating("CheckCeintBlock", kCeilingProbeRate, kCeilingProbeRate);
 
   usingNextGate = stumbleSlow = stumbleSide = showRemindCatch = false;
@@ -427,16 +430,17 @@ void HeroController::MoveLeft(bool) { RequestLaneChange(true); }
 void HeroController::MoveRight(bool) { RequestLaneChange(false); }
 
 void HeroController::RequestLaneChange(bool left) {
-  if (modules().statusGame != StatusGame::play || modules().lockControll) return;
-  if (left && modules().runCrossroads) return;
+  Modules& m = modules();
+  if (m.statusGame != StatusGame::play || m.lockControll) return;
+  if (left && m.runCrossroads) return;
   if (CheckCrossroads(left ? Vec3{-1, 0, 0} : Vec3{1, 0, 0})) return;
   bool atEdge = left ? numberLaneNew <= -1 : numberLaneNew >= 1;
-  if (atEdge && (modules().useBonus || Flying())) return;
+  if (atEdge && (m.useBonus || Flying())) return;
   AdvanceGuide(left ? 0 : 1);
   MoveHero(left);
   bool normalJumpInAir = !doneJumpHero && !Flying();
   if (!normalJumpInAir && !checkFalling) SetSideAnimation(left);
-  modules().flyCamCatch = false;
+  m.flyCamCatch = false;
 }
 
 void HeroController::SetSideAnimation(bool left) {
@@ -603,73 +607,13 @@ void HeroController::JumpHero(bool useWaterRamp) {
   timeLerpJump = 1;
   maxHeightJump = pos.y + jumpNormalHeight;
 
-  auto kinematic = [this] {
-    if (myRigid_) myRigid_->setIsKinematic(true);
-  };
-  if (modules().statusGame == StatusGame::bonusEffect && !overBonusRoad && !modules().useTemple) {
-    speedJump = speedJumpBonus * numSpeedAct;
-    maxHeightJump = jumpBonusHeight;
-    timeLerpJump = 0.02f;
-    kinematic();
-    modules().startBonusRoad = false;
-    if (GameObject* panel = modules().panelBGEffectBonus) {
-      panel->SetActive(true);
-      if (auto* anim = panel->GetComponent<Animator>()) anim->SetTrigger("TriOpen");
-    }
-    modules().underBridge = false;
-  } else if (modules().useJumper) {
-    speedJump = speedJumpJumper * numSpeedAct;
-    maxHeightJump = jumpJumperHeight;
-    timeLerpJump = 0.015f;
-    kinematic();
-    countTimeFallJumper = 0;
-    LanePullIn();
-    modules().underBridge = false;
-  } else if (modules().useRocket || modules().useCable || modules().useJetBall) {
-    if (modules().useRocket) {
-      speedJump = speedJumpRocket * numSpeedAct;
-      maxHeightJump = jumpRocketHeight;
-    } else if (modules().useCable) {
-      speedJump = speedJumpCable * numSpeedAct;
-      maxHeightJump = jumpCableHeight;
-    } else {
-      speedJump = speedJumpJetBall * numSpeedAct;
-      maxHeightJump = jumpJetBallHeight;
-    }
-    timeLerpJump = 0.02f;
-    kinematic();
-    LanePullIn();
-    modules().underBridge = false;
-  } else if (!modules().usePower && !useWaterRamp) {
-    speedJump = speedJumpNormal * numSpeedAct;
-    maxHeightJump = pos.y + jumpNormalHeight;
-    timeLerpJump = 1;
-  } else {
-    speedJump = speedJumpNormal * numSpeedAct;
-    maxHeightJump = pos.y + jumpNormalHeight;
-    bool roomy = !useWaterRamp;
-    if (roomy && modules().underBridge) {
-      CameraController* cam = Camera();
-      if (cam && pos.y > cam->GetHeightBasicNow() + 4) roomy = false;
-    }
-    if (roomy && pointCheckRay) {
-      // A sneaker jump needs the free height above the take-off; under a low ceiling it is a normal jump.
-      RaycastHit hit;
-      PhysicsWorld* physics = Physics();
-      if (physics &&
-          physics->Raycast(pointCheckRay->transform().position(), Vec3{0, 1, 0}, hit, PhysicsWorld::kInfinity,
-                           probeMask_, QueryTriggers::Ignore) &&
-          hit.point.y <= pos.y + jumpPowerHeight + 3.6f)
-        roomy = false;
-    }
-    if (roomy) {
-      speedJump = speedJumpPower * numSpeedAct;
-      timeLerpJump = 0.5f;
-      maxHeightJump = pos.y + jumpPowerHeight;
-    }
-    modules().speedSneakerJump = 0.35f;
-    countTimeFallPower = 0;
-  }
+  const Modules& m = modules();
+  if (m.statusGame == StatusGame::bonusEffect && !overBonusRoad && !m.useTemple)
+    LaunchToBonusRoad();
+  else if (Flying())
+    LaunchFlying();
+  else
+    LaunchFromGround(useWaterRamp, pos);
 
   doneJumpHero = false;
   mesSwipeJump = true;
@@ -681,8 +625,81 @@ void HeroController::JumpHero(bool useWaterRamp) {
     if (CameraController* cam = Camera()) cam->timeFollow = Flying() ? timeLerpJump * pos.y : timeLerpJump;
 }
 
+void HeroController::LaunchToBonusRoad() {
+  Modules& m = modules();
+  speedJump = speedJumpBonus * numSpeedAct;
+  maxHeightJump = jumpBonusHeight;
+  timeLerpJump = 0.02f;
+  if (myRigid_) myRigid_->setIsKinematic(true);
+  m.startBonusRoad = false;
+  if (GameObject* panel = m.panelBGEffectBonus) {
+    panel->SetActive(true);
+    if (auto* anim = panel->GetComponent<Animator>()) anim->SetTrigger("TriOpen");
+  }
+  m.underBridge = false;
+}
+
+void HeroController::LaunchFlying() {
+  Modules& m = modules();
+  if (m.useJumper) {
+    speedJump = speedJumpJumper * numSpeedAct;
+    maxHeightJump = jumpJumperHeight;
+    timeLerpJump = 0.015f;
+  } else if (m.useRocket) {
+    speedJump = speedJumpRocket * numSpeedAct;
+    maxHeightJump = jumpRocketHeight;
+    timeLerpJump = 0.02f;
+  } else if (m.useCable) {
+    speedJump = speedJumpCable * numSpeedAct;
+    maxHeightJump = jumpCableHeight;
+    timeLerpJump = 0.02f;
+  } else {
+    speedJump = speedJumpJetBall * numSpeedAct;
+    maxHeightJump = jumpJetBallHeight;
+    timeLerpJump = 0.02f;
+  }
+  if (myRigid_) myRigid_->setIsKinematic(true);
+  if (m.useJumper) countTimeFallJumper = 0;
+  LanePullIn();
+  m.underBridge = false;
+}
+
+void HeroController::LaunchFromGround(bool useWaterRamp, Vec3 pos) {
+  Modules& m = modules();
+  speedJump = speedJumpNormal * numSpeedAct;
+  maxHeightJump = pos.y + jumpNormalHeight;
+  if (!m.usePower && !useWaterRamp) {
+    timeLerpJump = 1;
+    return;
+  }
+  if (SneakerJumpHasRoom(useWaterRamp, pos)) {
+    speedJump = speedJumpPower * numSpeedAct;
+    timeLerpJump = 0.5f;
+    maxHeightJump = pos.y + jumpPowerHeight;
+  }
+  m.speedSneakerJump = 0.35f;
+  countTimeFallPower = 0;
+}
+
+bool HeroController::SneakerJumpHasRoom(bool useWaterRamp, Vec3 pos) {
+  if (useWaterRamp) return false;
+  if (modules().underBridge) {
+    CameraController* cam = Camera();
+    if (cam && pos.y > cam->GetHeightBasicNow() + 4) return false;
+  }
+  if (!pointCheckRay) return true;
+  // A sneaker jump needs the free height above the take-off; under a low ceiling it is a normal jump.
+  RaycastHit hit;
+  PhysicsWorld* physics = Physics();
+  return !(physics &&
+           physics->Raycast(pointCheckRay->transform().position(), Vec3{0, 1, 0}, hit,
+                            PhysicsWorld::kInfinity, probeMask_, QueryTriggers::Ignore) &&
+           hit.point.y <= pos.y + jumpPowerHeight + 3.6f);
+}
+
 void HeroController::RunJumpHero(float dt) {
-  if (modules().statusGame == StatusGame::flyScene) mesStartJump = false;
+  Modules& m = modules();
+  if (m.statusGame == StatusGame::flyScene) mesStartJump = false;
   if (!mesStartJump) return;
   timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
   Vec3 p = transform().position();
@@ -692,10 +709,10 @@ void HeroController::RunJumpHero(float dt) {
     SetFallJumpHero(dt);
     return;
   }
-  float flightHeight = modules().useJumper   ? jumpJumperHeight
-                       : modules().useRocket ? jumpRocketHeight
-                       : modules().useCable  ? jumpCableHeight
-                                             : jumpJetBallHeight;
+  float flightHeight = m.useJumper   ? jumpJumperHeight
+                       : m.useRocket ? jumpRocketHeight
+                       : m.useCable  ? jumpCableHeight
+                                     : jumpJetBallHeight;
   if (Flying() && next.y < flightHeight) {
     if (CameraController* cam = Camera()) {
       // The camera tips as the runner climbs; its follow pulls it back afterwards.
@@ -732,7 +749,8 @@ void HeroController::SetFallJumpHero(float dt) {
 // Rolls
 
 void HeroController::MoveDown(bool checkMoreMove) {
-  if (modules().statusGame != StatusGame::play || modules().lockControll) return;
+  Modules& m = modules();
+  if (m.statusGame != StatusGame::play || m.lockControll) return;
   if (isDown || !CheckAniAllowDown()) {
     if (checkMoreMove) addMoreMove = 4;
     return;
@@ -771,8 +789,8 @@ void HeroController::MoveDown(bool checkMoreMove) {
     Vec3 p = transform().position();
     transform().setPosition({moveLeftRight * float(numberLaneOld), p.y, p.z});
   }
-  modules().flyCamCatch = false;
-  if (modules().useBoat) modules().speedBoatUp = 0.18f;
+  m.flyCamCatch = false;
+  if (m.useBoat) m.speedBoatUp = 0.18f;
 }
 
 bool HeroController::ResetDown(bool addFore, bool checkDown) {
@@ -987,6 +1005,7 @@ void HeroController::ReturnRunBasic() {
 }
 
 void HeroController::SetReturnRunBasic(bool autoReturn) {
+  Modules& m = modules();
   if (ResetDown(true, true) || overBonusRoad) return;
   if (autoReturn && (IsJumpKind(mesAniRunNow) || IsFallKind(mesAniRunNow))) {
     if (checkFalling) SetAniFalling();
@@ -995,30 +1014,30 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
   if (mesAniRunNow == TypeAniRun::callSkis) {
     bool magnet = typeAniRun == TypeAniRun::runSkisMagnet;
     CallAniNew(magnet ? aniRunSkisMagnet : aniRunSkis,
-               magnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis, true, 1, modules().moreSpeedAni,
-               modules().maxSpeedAni);
+               magnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis, true, 1, m.moreSpeedAni,
+               m.maxSpeedAni);
     RemoveSpeedSlow();
     statusHero = StatusHero::run;
     return;
   }
-  auto run = [this](const std::string& clip, float speedMore) {
-    CallAniNew(clip, typeAniRun, true, speedMore, modules().moreSpeedAni, modules().maxSpeedAni);
+  auto run = [this, &m](const std::string& clip, float speedMore) {
+    CallAniNew(clip, typeAniRun, true, speedMore, m.moreSpeedAni, m.maxSpeedAni);
   };
   bool bike = OnHoverbike();
   bool broom = OnBroom();
   switch (typeAniRun) {
     case TypeAniRun::runNormal:
-      run(modules().usePower ? aniRunSneaker : aniRunNormal, 1);
+      run(m.usePower ? aniRunSneaker : aniRunNormal, 1);
       break;
     case TypeAniRun::runMagnet:
-      run(modules().usePower ? aniRunSneakerMagnet : aniRunMagnet, 1);
+      run(m.usePower ? aniRunSneakerMagnet : aniRunMagnet, 1);
       break;
     case TypeAniRun::runSkis:
-      run(bike ? aniRunCable : (modules().useBoat ? aniRunBoat : aniRunSkis), 1);
+      run(bike ? aniRunCable : (m.useBoat ? aniRunBoat : aniRunSkis), 1);
       if (skisHide) skisHide->SetActive(true);
       break;
     case TypeAniRun::runSkisMagnet:
-      run(bike ? aniRunCableMagnet : (modules().useBoat ? aniRunBoatMagnet : aniRunSkisMagnet), 1);
+      run(bike ? aniRunCableMagnet : (m.useBoat ? aniRunBoatMagnet : aniRunSkisMagnet), 1);
       if (skisHide) skisHide->SetActive(true);
       break;
     case TypeAniRun::runRocket:
@@ -1084,19 +1103,20 @@ bool HeroController::CheckCrossroads(Vec3) {
 }
 
 void HeroController::SetRunCrossroads(GameObject* segment, bool leftDirect) {
+  Modules& m = modules();
   if (!segment) return;
   const TerrainInformation* info = segment->GetComponent<TerrainInformation>();
-  modules().terrainCrossroads = segment;
-  modules().rotateCrossroads = info ? info->objectRotate : nullptr;
-  modules().runCrossroads = true;
-  modules().leftCrossroads = leftDirect;
-  modules().moveCrossroads = true;
-  modules().detalTerrain = segment ? segment->transform().position().z : 0;
+  m.terrainCrossroads = segment;
+  m.rotateCrossroads = info ? info->objectRotate : nullptr;
+  m.runCrossroads = true;
+  m.leftCrossroads = leftDirect;
+  m.moveCrossroads = true;
+  m.detalTerrain = segment ? segment->transform().position().z : 0;
 }
 
 void HeroController::CheckCeintBlock() {
-  if (modules().statusGame != StatusGame::play || modules().gameGuide == "YES" || modules().useBonus ||
-      modules().useTemple || !pointCheckRay)
+  Modules& m = modules();
+  if (m.statusGame != StatusGame::play || m.gameGuide == "YES" || m.useBonus || m.useTemple || !pointCheckRay)
     return;
   PhysicsWorld* physics = Physics();
   if (!physics) return;
@@ -1117,9 +1137,10 @@ void HeroController::AllowHoverbike(bool allow) {
 void HeroController::UpdateFarEnemy() { modules().setDistanceEnemy(modules().distanEnemy + 1); }
 
 void HeroController::AdvanceGuide(int expectedStep) {
-  if (modules().gameGuide != "YES" || modules().stepGuide != expectedStep) return;
-  if (expectedStep == 0 && modules().panelGameGuide) {
-    GameObject* panel = modules().panelGameGuide;
+  Modules& m = modules();
+  if (m.gameGuide != "YES" || m.stepGuide != expectedStep) return;
+  if (expectedStep == 0 && m.panelGameGuide) {
+    GameObject* panel = m.panelGameGuide;
     textGuide = Modules::SearchByName(panel, "TextGuide");
     arrowGuide = Modules::SearchByName(panel, "ArrowGuide");
     keyLeft = Modules::SearchByName(panel, "KeyLeft");
@@ -1159,7 +1180,7 @@ void HeroController::AdvanceGuide(int expectedStep) {
     default:
       break;
   }
-  modules().stepGuide = expectedStep + 1;
+  m.stepGuide = expectedStep + 1;
 }
 
 VT_REGISTER_COMPONENT(HeroController)

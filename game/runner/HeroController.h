@@ -205,6 +205,11 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   bool HoverbikeOrBoat() const;
   bool OnHoverbike() const;
   bool OnBroom() const;
+  // The three kinds of take-off JumpHero chooses between, and whether a sneaker jump fits here.
+  void LaunchToBonusRoad();
+  void LaunchFlying();
+  void LaunchFromGround(bool useWaterRamp, Vec3 pos);
+  bool SneakerJumpHasRoom(bool useWaterRamp, Vec3 pos);
   // Allows or forbids the head start; its in-run button shows the lock when that changes.
   void AllowHoverbike(bool allow);
   const std::string& Pick(const std::vector<std::string>& list) const;

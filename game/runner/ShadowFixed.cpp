@@ -19,12 +19,13 @@ void ShadowFixed::RemoveShadow() {
 void ShadowFixed::OnDestroy() { RemoveShadow(); }
 
 void ShadowFixed::LateUpdate() {
-  GameObject* main = modules().containMainGame;
-  GameObject* high = modules().containHighScore;
+  Modules& m = modules();
+  GameObject* main = m.containMainGame;
+  GameObject* high = m.containHighScore;
   bool mainOn = main && main->activeInHierarchy();
   bool highOn = high && high->activeInHierarchy();
   if (!mainOn && !highOn) return;
-  if (modules().statusGame == StatusGame::bonusEffect && !modules().useTemple) {
+  if (m.statusGame == StatusGame::bonusEffect && !m.useTemple) {
     SetActiveShadow(false);
     return;
   }

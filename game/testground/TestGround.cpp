@@ -12,9 +12,10 @@ void TestGround::Start() {
 }
 
 void TestGround::LateUpdate() {
-  modules().speedGameNow = modules().speedGame;
-  if (modules().statusGame != StatusGame::play || pieces.empty()) return;
-  float step = numEditSpeed * modules().speedGameNow * modules().speedAddMoreUse * world().clock().deltaTime;
+  Modules& m = modules();
+  m.speedGameNow = m.speedGame;
+  if (m.statusGame != StatusGame::play || pieces.empty()) return;
+  float step = numEditSpeed * m.speedGameNow * m.speedAddMoreUse * world().clock().deltaTime;
   distance_ += step;
   float loop = pieceLength * float(pieces.size());
   PhysicsWorld* physics = world().Find<PhysicsWorld>();

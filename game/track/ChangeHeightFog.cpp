@@ -18,24 +18,26 @@ void ChangeHeightFog::Apply(float start, float end) {
 }
 
 void ChangeHeightFog::ResetValue(bool resetColorTemple) {
-  float start = fogOrigin.x - modules().distanceFogTempleX;
+  Modules& m = modules();
+  float start = fogOrigin.x - m.distanceFogTempleX;
   if (start < 0) start = fogMinValue.x;
-  float end = fogOrigin.y - modules().distanceFogTempleY;
+  float end = fogOrigin.y - m.distanceFogTempleY;
   if (end < 0) end = fogMinValue.y;
   Apply(start, end);
-  if (modules().statusGame == StatusGame::flyScene && resetColorTemple) {
-    const Color& c = modules().colorBGChangeMap;
+  if (m.statusGame == StatusGame::flyScene && resetColorTemple) {
+    const Color& c = m.colorBGChangeMap;
     colorSkyChange = {c.r, c.g, c.b, 0};
   }
 }
 
 void ChangeHeightFog::FixedUpdate() {
-  if (modules().statusGame != StatusGame::flyScene || !modules().mainCharacter) return;
-  float h = maxHeight > 0 ? modules().mainCharacter->transform().position().y / maxHeight : 0.0f;
-  float a = std::max(0.0f, fogOrigin.x - modules().distanceFogTempleX);
-  float b = std::max(0.0f, fogOrigin.y - modules().distanceFogTempleY);
+  Modules& m = modules();
+  if (m.statusGame != StatusGame::flyScene || !m.mainCharacter) return;
+  float h = maxHeight > 0 ? m.mainCharacter->transform().position().y / maxHeight : 0.0f;
+  float a = std::max(0.0f, fogOrigin.x - m.distanceFogTempleX);
+  float b = std::max(0.0f, fogOrigin.y - m.distanceFogTempleY);
   Apply(std::max(fogMinValue.x, a - h * a), std::max(fogMinValue.y, b - h * b));
-  const Color& c = modules().colorBGChangeMap;
+  const Color& c = m.colorBGChangeMap;
   colorSkyChange = {c.r, c.g, c.b, h};
 }
 

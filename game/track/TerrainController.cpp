@@ -169,6 +169,7 @@ void TerrainController::PlaceTerrain(TerrainInformation& t) {
 }
 
 void TerrainController::AddNewTerrain(bool handleSafe) {
+  Modules& m = modules();
   Bind();
   const std::vector<TerrainInformation*>* scene = SceneList(indexScenesNow);
   if (!scene || scene->empty()) return;
@@ -176,21 +177,21 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
   // A slot whose instance is missing or already on show is passed over; at most one lap of them.
   for (int attempt = 0; attempt < count; ++attempt) {
     if (runCodeTerrain >= count) {
-      if (modules().useBonus || modules().useTemple) return;  // these scenes end
+      if (m.useBonus || m.useTemple) return;  // these scenes end
       runCodeTerrain = 0;
     } else if (runCodeTerrain < 0) {
       // The backward chain of a bonus road has used its first position: run it forwards now.
       runCodeTerrain = int(listShowTerrain.size());
       std::reverse(listShowTerrain.begin(), listShowTerrain.end());
       Cancel(speedBack_);
-      modules().speedGame = oldSpeedGame;
-      modules().startBonusRoad = true;
+      m.speedGame = oldSpeedGame;
+      m.startBonusRoad = true;
       runFront = 1;
       AddNewTerrain(handleSafe);
-      ShowTextEffect(modules().textRoadBonus);
+      ShowTextEffect(m.textRoadBonus);
       return;
     }
-    if (modules().gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+    if (m.gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
 
     int slot = runFront >= 1 ? ChooseVariant(*scene) : runCodeTerrain;
     runCodeTerrain += runFront >= 1 ? 1 : -1;
@@ -203,7 +204,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     ApplyWaterFog(*t);
     t->Restart(handleSafe);
     listShowTerrain.push_back(t);
-    modules().waterTerrain = t->isWaterTerrain;
+    m.waterTerrain = t->isWaterTerrain;
     return;
   }
 }
@@ -266,20 +267,21 @@ void TerrainController::ApplyLook(int sceneIndex, bool resetColorTemple) {
 }
 
 void TerrainController::ResetTerrain() {
+  Modules& m = modules();
   Bind();
   Cancel(speedMap_);
   Cancel(speedBack_);
   oldIndexScenesNow = -1;
-  SetShown(modules().panelFakeCity, true);
-  SetShown(modules().panelFakeTemple, false);
-  modules().distanceFogTempleX = 0;
-  modules().distanceFogTempleY = 0;
+  SetShown(m.panelFakeCity, true);
+  SetShown(m.panelFakeTemple, false);
+  m.distanceFogTempleX = 0;
+  m.distanceFogTempleY = 0;
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
-  indexScenesNow = modules().indexTypeTerrain;
-  runCodeTerrain = modules().indexRunTerrain;
-  pointCodeTerrain = modules().pointRunTerrain;
-  listCodeTerrain = modules().listCodeTerrain;
+  indexScenesNow = m.indexTypeTerrain;
+  runCodeTerrain = m.indexRunTerrain;
+  pointCodeTerrain = m.pointRunTerrain;
+  listCodeTerrain = m.listCodeTerrain;
   // A stored place that no longer fits the content starts the first normal scene afresh.
   if (!IsNormalScene(indexScenesNow) || !SceneList(indexScenesNow) || runCodeTerrain < 0) {
     indexScenesNow = listIndexScenesNormal.empty() ? 0 : listIndexScenesNormal.front();
@@ -296,15 +298,16 @@ void TerrainController::ResetTerrain() {
   Schedule(speedMap_, std::max(timeChangeSpeed, 0.02f));
   changeScoreTop = false;
   indexMarkPoint = 0;
-  if (modules().textWorldScore) SetShown(modules().textWorldScore->parent(), true);
+  if (m.textWorldScore) SetShown(m.textWorldScore->parent(), true);
 }
 
 void TerrainController::SetNewScene(int indexScene) {
+  Modules& m = modules();
   Bind();
-  SetShown(modules().panelFakeCity, true);
-  SetShown(modules().panelFakeTemple, false);
-  modules().distanceFogTempleX = 0;
-  modules().distanceFogTempleY = 0;
+  SetShown(m.panelFakeCity, true);
+  SetShown(m.panelFakeTemple, false);
+  m.distanceFogTempleX = 0;
+  m.distanceFogTempleY = 0;
   runFront = 1;
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
@@ -329,41 +332,43 @@ void TerrainController::SetNewScene(int indexScene) {
 }
 
 void TerrainController::SetBonusScene() {
+  Modules& m = modules();
   Bind();
   int scene = DrawFrom(listIndexScenesBonus);
   if (scene < 0 || !SceneList(scene) || SceneList(scene)->empty()) return;
-  modules().scoreBonusRoadRun = 0;
-  modules().mesBonusTextAwesome = false;
-  modules().mesBonusTextPerfect = false;
-  SetShown(modules().panelFakeCity, false);
-  SetShown(modules().panelFakeTemple, false);
-  modules().distanceFogTempleX = 0;
-  modules().distanceFogTempleY = 0;
+  m.scoreBonusRoadRun = 0;
+  m.mesBonusTextAwesome = false;
+  m.mesBonusTextPerfect = false;
+  SetShown(m.panelFakeCity, false);
+  SetShown(m.panelFakeTemple, false);
+  m.distanceFogTempleX = 0;
+  m.distanceFogTempleY = 0;
   maxShowTerrainFront = originMaxShowFront + 1;
   maxShowTerrainBack = originMaxShowBack + 1;
-  oldSpeedGame = modules().speedGame;
-  modules().speedGame = 0;
+  oldSpeedGame = m.speedGame;
+  m.speedGame = 0;
   runFront = -1;
   oldIndexScenesNow = indexScenesNow;
   indexScenesNow = scene;
   ApplyLook(indexScenesNow, false);
   runCodeTerrain = int(SceneList(scene)->size()) - 1;
   LayFresh(maxShowTerrainBack);
-  Schedule(speedBack_, modules().timeShowChest);
+  Schedule(speedBack_, m.timeShowChest);
 }
 
 void TerrainController::SetTempleScene() {
+  Modules& m = modules();
   Bind();
   int scene = DrawFrom(listIndexScenesTemple);
   if (scene < 0 || !SceneList(scene) || SceneList(scene)->empty()) return;
-  SetShown(modules().panelFakeCity, false);
-  SetShown(modules().panelFakeTemple, true);
-  modules().distanceFogTempleX = modules().distanceFoxMaxX;
-  modules().distanceFogTempleY = modules().distanceFoxMaxY;
+  SetShown(m.panelFakeCity, false);
+  SetShown(m.panelFakeTemple, true);
+  m.distanceFogTempleX = m.distanceFoxMaxX;
+  m.distanceFogTempleY = m.distanceFoxMaxY;
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
-  modules().speedTempleRunBefore = modules().speedGame;
-  modules().speedGame = modules().speedTempleRun;
+  m.speedTempleRunBefore = m.speedGame;
+  m.speedGame = m.speedTempleRun;
   runFront = 1;
   oldIndexScenesNow = indexScenesNow;
   indexScenesNow = scene;
@@ -432,12 +437,13 @@ void TerrainController::UpdateIndexRunTerrain(GameSession& session) {
 // Speed
 
 void TerrainController::UpdateSpeedMap() {
-  if (modules().statusGame == StatusGame::play) {
-    if (modules().speedGame > modules().maxSpeedGame) {
-      modules().speedGame = modules().maxSpeedGame;
+  Modules& m = modules();
+  if (m.statusGame == StatusGame::play) {
+    if (m.speedGame > m.maxSpeedGame) {
+      m.speedGame = m.maxSpeedGame;
       return;  // pinned for the rest of the run
     }
-    modules().speedGame += stepSpeedMove;
+    m.speedGame += stepSpeedMove;
   }
   Schedule(speedMap_, std::max(timeChangeSpeed, 0.02f));
 }
@@ -453,99 +459,109 @@ void TerrainController::UpdateSpeedBack() {
 void TerrainController::LateUpdate() { StepTrack(world().clock().deltaTime); }
 
 bool TerrainController::StepCrossroads(float frameTime) {
-  GameObject* cross = modules().terrainCrossroads;
-  if (modules().moveCrossroads) {
+  Modules& m = modules();
+  GameObject* cross = m.terrainCrossroads;
+  if (m.moveCrossroads) {
     if (!cross) {
-      modules().moveCrossroads = false;
-      modules().runCrossroads = false;
+      m.moveCrossroads = false;
+      m.runCrossroads = false;
       return true;
     }
-    Vec3 next =
-        Vec3::MoveTowards(cross->transform().position(), Vec3{}, modules().speedCrossroads / 5 * frameTime);
+    Vec3 next = Vec3::MoveTowards(cross->transform().position(), Vec3{}, m.speedCrossroads / 5 * frameTime);
     if (next.Length() <= 0.15f) {
       cross->transform().setPosition(Vec3{});
       for (TerrainInformation* t : listShowTerrain)
-        if (&t->gameObject() != cross)
-          t->transform().Translate(Vec3{0, 0, -modules().detalTerrain}, Space::World);
-      modules().moveCrossroads = false;
+        if (&t->gameObject() != cross) t->transform().Translate(Vec3{0, 0, -m.detalTerrain}, Space::World);
+      m.moveCrossroads = false;
     } else {
       cross->transform().setPosition(next);
     }
     return true;
   }
-  GameObject* part = modules().rotateCrossroads;
+  GameObject* part = m.rotateCrossroads;
   if (!part) {
-    modules().runCrossroads = false;
+    m.runCrossroads = false;
     return true;
   }
-  float turn = modules().speedCrossroads * frameTime;
-  part->transform().Rotate(Vec3{0, modules().leftCrossroads ? turn : -turn, 0}, Space::Self);
+  float turn = m.speedCrossroads * frameTime;
+  part->transform().Rotate(Vec3{0, m.leftCrossroads ? turn : -turn, 0}, Space::Self);
   float yaw = part->transform().localEulerAngles().y;
   float signedYaw = yaw > 180 ? yaw - 360 : yaw;
-  if (modules().leftCrossroads && signedYaw >= 90) {
+  if (m.leftCrossroads && signedYaw >= 90) {
     part->transform().setLocalEulerAngles(Vec3{0, 90, 0});
-    modules().runCrossroads = false;
-  } else if (!modules().leftCrossroads && signedYaw <= -90) {
+    m.runCrossroads = false;
+  } else if (!m.leftCrossroads && signedYaw <= -90) {
     part->transform().setLocalEulerAngles(Vec3{0, 270, 0});
-    modules().runCrossroads = false;
+    m.runCrossroads = false;
   }
   return true;
 }
 
 void TerrainController::StepTrack(float frameTime) {
-  if (modules().statusGame == StatusGame::over && !modules().runGameOverEffect) {
-    if (listShowTerrain.empty()) {
-      modules().runGameOverEffect = true;
-      return;
-    }
-    if (!modules().getPointFirst) {
-      modules().getPointFirst = true;
-      pointFirst = ZOf(listShowTerrain.front());
-    }
-    // A fixed distance per frame: the slide looks the same at any speed.
-    for (TerrainInformation* t : listShowTerrain) MoveAlongRun(t, speedEffect);
-    if (ZOf(listShowTerrain.front()) > pointFirst + distanEffect) modules().runGameOverEffect = true;
+  Modules& m = modules();
+  if (m.statusGame == StatusGame::over && !m.runGameOverEffect) {
+    StepGameOverSlide();
     return;
   }
-  if (modules().statusGame != StatusGame::play && modules().statusGame != StatusGame::bonusEffect) return;
-  if (modules().panelBGEffectBonus && modules().panelBGEffectBonus->activeInHierarchy() &&
-      !modules().runAffterDownBonus)
-    return;
+  if (m.statusGame != StatusGame::play && m.statusGame != StatusGame::bonusEffect) return;
+  if (m.panelBGEffectBonus && m.panelBGEffectBonus->activeInHierarchy() && !m.runAffterDownBonus) return;
   if (listShowTerrain.empty()) return;
-  if (modules().runCrossroads) {
+  if (m.runCrossroads) {
     StepCrossroads(frameTime);
     return;
   }
 
-  const float base = modules().speedGame;
-  float now = base;
-  if (runFront >= 1) {
-    now = base +
-          base * (modules().speedPercentSkis + modules().speedPercentHero + modules().speedPercentJetpack +
-                  modules().speedBoatUp + modules().speedSneakerJump + modules().speedBuleArrow) +
-          (modules().useSkis ? 0.18f * base : 0.0f);
-    if (now > modules().maxSpeedGame) now = modules().maxSpeedGame;
-  }
-  modules().speedGameNow = now;
-  const float step = numEditSpeed * now * modules().speedAddMoreUse * frameTime;
+  const float now = runFront >= 1 ? EffectiveSpeed() : m.speedGame;
+  m.speedGameNow = now;
+  const float step = numEditSpeed * now * m.speedAddMoreUse * frameTime;
   const float dz = runFront >= 1 ? -step : step;
   for (TerrainInformation* t : listShowTerrain) MoveAlongRun(t, dz);
   RecycleTerrain();
 
-  if (modules().gameGuide != "YES" && runFront >= 1) StepScore(step);
+  if (m.gameGuide != "YES" && runFront >= 1) StepScore(step);
+  StepWorldLeader();
+  StepRivals();
+}
 
-  FormatScore(modules().scorePlayer, scoreReadout_, int(sizeof scoreReadout_));
-  if (modules().scorePlayer > float(modules().scoreTop)) {
+void TerrainController::StepGameOverSlide() {
+  Modules& m = modules();
+  if (listShowTerrain.empty()) {
+    m.runGameOverEffect = true;
+    return;
+  }
+  if (!m.getPointFirst) {
+    m.getPointFirst = true;
+    pointFirst = ZOf(listShowTerrain.front());
+  }
+  // A fixed distance per frame: the slide looks the same at any speed.
+  for (TerrainInformation* t : listShowTerrain) MoveAlongRun(t, speedEffect);
+  if (ZOf(listShowTerrain.front()) > pointFirst + distanEffect) m.runGameOverEffect = true;
+}
+
+float TerrainController::EffectiveSpeed() const {
+  const Modules& m = modules();
+  const float base = m.speedGame;
+  float now = base +
+              base * (m.speedPercentSkis + m.speedPercentHero + m.speedPercentJetpack + m.speedBoatUp +
+                      m.speedSneakerJump + m.speedBuleArrow) +
+              (m.useSkis ? 0.18f * base : 0.0f);
+  if (now > m.maxSpeedGame) now = m.maxSpeedGame;
+  return now;
+}
+
+void TerrainController::StepWorldLeader() {
+  Modules& m = modules();
+  FormatScore(m.scorePlayer, scoreReadout_, int(sizeof scoreReadout_));
+  if (m.scorePlayer > float(m.scoreTop)) {
     if (!changeScoreTop) {
       changeScoreTop = true;
-      if (modules().scoreTop >= 1) modules().winRunning = 4;
-      if (modules().textWorldScore) SetShown(modules().textWorldScore->parent(), false);
+      if (m.scoreTop >= 1) m.winRunning = 4;
+      if (m.textWorldScore) SetShown(m.textWorldScore->parent(), false);
     }
     worldScoreLeft = -1;
   } else {
-    worldScoreLeft = RoundToInt(float(modules().scoreTop) - modules().scorePlayer);
+    worldScoreLeft = RoundToInt(float(m.scoreTop) - m.scorePlayer);
   }
-  StepRivals();
 }
 
 void TerrainController::StepScore(float step) {
@@ -601,41 +617,42 @@ void TerrainController::StepScore(float step) {
 }
 
 void TerrainController::StepRivals() {
-  GameObject* panel = modules().panelHighScoreNow;
+  Modules& m = modules();
+  GameObject* panel = m.panelHighScoreNow;
   if (!panel || !panel->activeInHierarchy()) return;
-  const float score = modules().scorePlayer;
-  if (!modules().fbHighFriend.empty() && score >= modules().fbHighFriend.back()) {
-    modules().fbHighFriend.pop_back();
+  const float score = m.scorePlayer;
+  if (!m.fbHighFriend.empty() && score >= m.fbHighFriend.back()) {
+    m.fbHighFriend.pop_back();
     if (TaskReporter* tasks = session_(*this).taskReporter.get()) {
       tasks->HandleTask(80, 1, 1, 0);
       tasks->HandleTask(105, 1, 2, 0);
     }
   }
-  if (score < modules().totalScoreNow) {
-    highScoreLeft = RoundToInt(modules().totalScoreNow - score);
+  if (score < m.totalScoreNow) {
+    highScoreLeft = RoundToInt(m.totalScoreNow - score);
     return;
   }
-  std::vector<float>& scores = modules().fbHighScore;
-  std::vector<std::string>& names = modules().fbNameEnemy;
-  std::vector<std::string>& avatars = modules().fbAvatarEnemy;
+  std::vector<float>& scores = m.fbHighScore;
+  std::vector<std::string>& names = m.fbNameEnemy;
+  std::vector<std::string>& avatars = m.fbAvatarEnemy;
   CreateEffectAvatar();
   if (scores.empty()) {
     // The player's own best was the last to beat.
     panel->SetActive(false);
-    modules().winRunning = 1;
+    m.winRunning = 1;
     highScoreLeft = -1;
     return;
   }
   if (scores.size() == 1) {
     panel->SetActive(false);
-    modules().winRunning = modules().countryEnemy == 1 ? 3 : 2;
+    m.winRunning = m.countryEnemy == 1 ? 3 : 2;
     highScoreLeft = -1;
   } else {
     size_t next = scores.size() - 2;
     nameRivalNow = next < names.size() ? names[next] : std::string();
     for (char& ch : nameRivalNow)
       if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-    modules().totalScoreNow = scores[next];
+    m.totalScoreNow = scores[next];
   }
   scores.pop_back();
   if (!names.empty()) names.pop_back();

@@ -133,7 +133,12 @@ class TerrainController : public Behaviour<TerrainController> {
   void ApplyLook(int sceneIndex, bool resetColorTemple);
   void ShowTextEffect(const std::vector<GameObject*>& texts);
   bool StepCrossroads(float frameTime);
+  void StepGameOverSlide();
+  // The run's speed with every share added, held to the cap.
+  float EffectiveSpeed() const;
   void StepScore(float step);
+  // The score readout and the distance left to the world leader.
+  void StepWorldLeader();
   void StepRivals();
   void Schedule(const MethodInfo* m, float delay);
   void Cancel(const MethodInfo* m);
