@@ -39,6 +39,13 @@ nlohmann::json RunnerRecord(const Modules& m) {
           {"doneJumpHero", hero->doneJumpHero}};
 }
 
+// A copy of a prefab the game cannot run without; a missing one is a content error, not a quiet gap.
+GameObject* InstantiateRequired(GameContent& content, std::string_view name) {
+  GameObject* copy = content.prefabs.Instantiate(name);
+  if (!copy) content.errors.push_back("no prefab named " + std::string(name) + "; the game needs it");
+  return copy;
+}
+
 void Collect(GameContent& content, const std::vector<ContentError>& errors, size_t from) {
   for (size_t i = from; i < errors.size(); ++i) content.errors.push_back(errors[i].Line());
 }
@@ -87,9 +94,9 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   sun->transform().setEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
 
-  if (!onTrack) content.prefabs.Instantiate("TestGround");
+  if (!onTrack) InstantiateRequired(content, "TestGround");
 
-  GameObject* runner = content.prefabs.Instantiate("Hero001");
+  GameObject* runner = InstantiateRequired(content, "Hero001");
   m.mainCharacter = runner;
 
   GameObject* camObject = world.CreateObject("MainCamera");
