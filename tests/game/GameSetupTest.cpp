@@ -1,14 +1,26 @@
-// Building the game through game/: what a missing piece of content does, and games side by side.
+// Building the game through game/: what a missing piece of content does, and two whole games side by
+// side in one process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
+#include "engine/app/Dump.h"
+#include "engine/app/ScriptedInput.h"
+#include "engine/audio/AudioService.h"
+#include "engine/input/InputQueue.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Random.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/FrameMoments.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameSession.h"
 #include "game/setup/GameSetup.h"
 #include "tests/platform/ScratchDir.h"
+#include "tests/scene/InTurn.h"
 
 namespace vt {
 namespace {
@@ -32,6 +44,66 @@ TEST(GameSetupTest, ContentWithoutTheRunnerOrTheGroundIsReportedNotSkipped) {
       << ::testing::PrintToString(content.errors);
   EXPECT_TRUE(Mentions(content.errors, "no prefab named TestGround"));
   EXPECT_EQ(session.modules.mainCharacter, nullptr);
+}
+
+// A whole headless game on the track, composed as the program composes one: the services and the
+// session first, so they outlive the World; then physics, drawing, sound and the UI; then the game.
+struct HeadlessGame {
+  Random random;
+  InputQueue input;
+  Dump dump;
+  ScriptedInput script;
+  AudioService audio;
+  NullRenderer renderer;
+  GameSession session;
+  World world;
+  PhysicsWorld physics{world};
+  RenderSystem drawing{world, renderer};
+  UiSystem ui{world};
+  GameContent content{world};
+
+  HeadlessGame(uint64_t seed, std::string_view keys) : random(seed) {
+    RegisterGameLabels();
+    std::vector<ScriptedAction> actions;
+    std::string error;
+    EXPECT_TRUE(ParseScript(keys, actions, error)) << error;
+    script.Load(std::move(actions));
+    Services& s = world.services();
+    s.Set<Random>(&random);
+    s.Set<InputQueue>(&input);
+    s.Set<Dump>(&dump);
+    s.Set<FrameMoments>(&script);
+    s.Set<AudioService>(&audio);
+    session.AttachTo(world);
+    world.AddSystem(&audio);
+    renderer.SetViewport(480, 800);
+    input.SetScreenSize(480, 800);
+    ui.AttachTo(drawing);
+    SetupGame(world, content, VT_CONTENT_DIR);
+    for (const std::string& e : content.errors) ADD_FAILURE() << "content: " << e;
+  }
+  void Frame() {
+    input.BeginFrame();
+    script.Feed(long(world.clock().frameCount) + 1, input);
+    world.Step(1.0f / 60.0f);
+  }
+  // The dump, once the run is on: a game still loading would prove little.
+  std::string Record() const {
+    EXPECT_EQ(session.modules.statusGame, StatusGame::play) << "the run must have started";
+    return dump.Build(world).dump();
+  }
+};
+
+TEST(GameSetupTest, TwoWholeGamesSteppedInTurnEachGiveTheDumpTheyGiveAlone) {
+  // Loading takes a few hundred frames; then some seconds of lane changes, jumps and rolls.
+  struct Setup {
+    uint64_t seed;
+    const char* keys;
+  };
+  const Setup setups[] = {{1, "play+10:left,play+40:up,play+100:right,play+160:down,play+220:right"},
+                          {2, "play+5:right,play+30:down,play+80:left,play+81:left,play+150:up"}};
+  test::ExpectInTurnAsAlone(
+      [&](int which) { return std::make_unique<HeadlessGame>(setups[which].seed, setups[which].keys); }, 900);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/app/Dump.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/FrameMoments.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "tests/scene/InTurn.h"
 
 namespace vt {
 namespace {
@@ -88,32 +90,22 @@ struct Game {
 };
 
 TEST(TwoWorlds, SteppedInTurnEachEndsWhereItEndsAlone) {
-  constexpr int kFrames = 120;
   // Different time scales, so a routine that read the other World's clock would tick apart.
   struct Setup {
     uint64_t seed;
     const char* keys;
     float timeScale;
-  } a{1, "5:left,9:left,walk+3:right", 1}, b{2, "7:right,walk+10:left,walk+11:left", 0.5f};
-  auto start = [](Game& g, const Setup& s) { g.world.clock().timeScale = s.timeScale; };
-  auto alone = [&](const Setup& s) {
-    Game g(s.seed, s.keys);
-    start(g, s);
-    for (int i = 0; i < kFrames; ++i) g.Frame();
-    return g.Record();
   };
-  const std::string aloneA = alone(a), aloneB = alone(b);
-  ASSERT_NE(aloneA, aloneB) << "the two games must differ for the test to mean anything";
-
-  Game ga(a.seed, a.keys), gb(b.seed, b.keys);
-  start(ga, a);
-  start(gb, b);
-  for (int i = 0; i < kFrames; ++i) {
-    ga.Frame();
-    gb.Frame();
-  }
-  EXPECT_EQ(ga.Record(), aloneA);
-  EXPECT_EQ(gb.Record(), aloneB);
+  const Setup setups[] = {{1, "5:left,9:left,walk+3:right", 1},
+                          {2, "7:right,walk+10:left,walk+11:left", 0.5f}};
+  test::ExpectInTurnAsAlone(
+      [&](int which) {
+        const Setup& s = setups[which];
+        auto g = std::make_unique<Game>(s.seed, s.keys);
+        g->world.clock().timeScale = s.timeScale;
+        return g;
+      },
+      120);
 }
 
 }  // namespace
