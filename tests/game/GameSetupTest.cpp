@@ -6,21 +6,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/Dump.h"
-#include "engine/app/ScriptedInput.h"
 #include "engine/audio/AudioService.h"
-#include "engine/input/InputQueue.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Random.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/FrameMoments.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
 #include "game/setup/GameSetup.h"
 #include "tests/platform/ScratchDir.h"
 #include "tests/scene/InTurn.h"
+#include "tests/scene/ScriptedServices.h"
 
 namespace vt {
 namespace {
@@ -49,10 +46,7 @@ TEST(GameSetupTest, ContentWithoutTheRunnerOrTheGroundIsReportedNotSkipped) {
 // A whole headless game on the track, composed as the program composes one: the services and the
 // session first, so they outlive the World; then physics, drawing, sound and the UI; then the game.
 struct HeadlessGame {
-  Random random;
-  InputQueue input;
-  Dump dump;
-  ScriptedInput script;
+  test::ScriptedServices services;
   AudioService audio;
   NullRenderer renderer;
   GameSession session;
@@ -62,35 +56,22 @@ struct HeadlessGame {
   UiSystem ui{world};
   GameContent content{world};
 
-  HeadlessGame(uint64_t seed, std::string_view keys) : random(seed) {
-    RegisterGameLabels();
-    std::vector<ScriptedAction> actions;
-    std::string error;
-    EXPECT_TRUE(ParseScript(keys, actions, error)) << error;
-    script.Load(std::move(actions));
-    Services& s = world.services();
-    s.Set<Random>(&random);
-    s.Set<InputQueue>(&input);
-    s.Set<Dump>(&dump);
-    s.Set<FrameMoments>(&script);
-    s.Set<AudioService>(&audio);
+  HeadlessGame(uint64_t seed, std::string_view keys) : services(seed, keys, GameMoments::kLabels) {
+    services.Join(world);
+    world.services().Set<AudioService>(&audio);
     session.AttachTo(world);
     world.AddSystem(&audio);
     renderer.SetViewport(480, 800);
-    input.SetScreenSize(480, 800);
+    services.input.SetScreenSize(480, 800);
     ui.AttachTo(drawing);
     SetupGame(world, content, VT_CONTENT_DIR);
     for (const std::string& e : content.errors) ADD_FAILURE() << "content: " << e;
   }
-  void Frame() {
-    input.BeginFrame();
-    script.Feed(long(world.clock().frameCount) + 1, input);
-    world.Step(1.0f / 60.0f);
-  }
+  void Frame() { services.Frame(world); }
   // The dump, once the run is on: a game still loading would prove little.
   std::string Record() const {
     EXPECT_EQ(session.modules.statusGame, StatusGame::play) << "the run must have started";
-    return dump.Build(world).dump();
+    return services.Record(world);
   }
 };
 

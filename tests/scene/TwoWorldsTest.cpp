@@ -6,19 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Dump.h"
-#include "engine/app/ScriptedInput.h"
-#include "engine/input/InputQueue.h"
-#include "engine/platform/Random.h"
 #include "engine/scene/FrameMoments.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "tests/scene/InTurn.h"
+#include "tests/scene/ScriptedServices.h"
 
 namespace vt {
 namespace {
 
 constexpr std::string_view kWalk = "walk";
+constexpr std::string_view kLabels[] = {kWalk};
 
 // Draws from its World's generator every frame, steps on its World's keys, counts on a routine and
 // announces a moment its World's script counts from.
@@ -58,35 +56,20 @@ class Walker : public Behaviour<Walker> {
 
 // A World composed as the program composes one: its services first, so they outlive it.
 struct Game {
-  Random random;
-  InputQueue input;
-  Dump dump;
-  ScriptedInput script;
+  test::ScriptedServices services;
   World world;
   Walker* walker = nullptr;
 
-  Game(uint64_t seed, std::string_view keys) : random(seed) {
-    RegisterFrameLabel(std::string(kWalk));
-    std::vector<ScriptedAction> actions;
-    std::string error;
-    EXPECT_TRUE(ParseScript(keys, actions, error)) << error;
-    script.Load(std::move(actions));
-    Services& s = world.services();
-    s.Set<Random>(&random);
-    s.Set<InputQueue>(&input);
-    s.Set<Dump>(&dump);
-    s.Set<FrameMoments>(&script);
+  Game(uint64_t seed, std::string_view keys) : services(seed, keys, kLabels) {
+    services.Join(world);
     walker = world.CreateObject("walker")->AddComponent<Walker>();
+    Dump& dump = services.dump;
     dump.Add("x", [this] { return nlohmann::json(walker->x); });
     dump.Add("draws", [this] { return nlohmann::json(walker->draws); });
     dump.Add("ticks", [this] { return nlohmann::json(walker->ticks); });
   }
-  void Frame() {
-    input.BeginFrame();
-    script.Feed(long(world.clock().frameCount) + 1, input);
-    world.Step(1.0f / 60.0f);
-  }
-  std::string Record() const { return dump.Build(world).dump(); }
+  void Frame() { services.Frame(world); }
+  std::string Record() const { return services.Record(world); }
 };
 
 TEST(TwoWorlds, SteppedInTurnEachEndsWhereItEndsAlone) {
