@@ -17,7 +17,9 @@ class LoadingBar : public Behaviour<LoadingBar> {
   UiText* label = nullptr;
 
   static void Reflect(TypeBuilder<LoadingBar>& t) {
-    t.field("loading", &LoadingBar::loading).field("fill", &LoadingBar::fill).field("label", &LoadingBar::label);
+    t.field("loading", &LoadingBar::loading)
+        .field("fill", &LoadingBar::fill)
+        .field("label", &LoadingBar::label);
   }
 
   void Update() override;

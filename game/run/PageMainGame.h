@@ -58,7 +58,6 @@ class PageMainGame : public Behaviour<PageMainGame> {
   int runnerId_ = 0;
   HeroController* runner_ = nullptr;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;

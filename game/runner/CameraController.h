@@ -63,7 +63,6 @@ class CameraController : public Behaviour<CameraController> {
  private:
   void Target(Vec3& pos, Quat& rot) const;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;

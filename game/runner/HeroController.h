@@ -188,7 +188,7 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   void AutoControlLast();
 
   bool CheckCrossroads(Vec3 direction);
-  // crObject is the object carrying the track's Crossroads component.
+  // segment is the crossroads segment the runner turns on.
   void SetRunCrossroads(GameObject* segment, bool leftDirect);
   void CheckCeintBlock();
   void UpdateFarEnemy();
@@ -231,7 +231,6 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   PhysicsWorld* physics_ = nullptr;  // the World's, kept from Start; set-up before Start looks it up
   unsigned probeMask_ = ~0u;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;

@@ -44,7 +44,6 @@ class ShadowFixed : public Behaviour<ShadowFixed> {
  private:
   GameObject* shadowShow_ = nullptr;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;

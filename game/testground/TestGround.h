@@ -34,7 +34,6 @@ class TestGround : public Behaviour<TestGround> {
  private:
   float distance_ = 0;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;

@@ -36,7 +36,6 @@ class ChangeHeightFog : public Behaviour<ChangeHeightFog> {
   float fogStart_ = 70;
   float fogEnd_ = 130;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;

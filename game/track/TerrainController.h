@@ -155,7 +155,6 @@ class TerrainController : public Behaviour<TerrainController> {
   char scoreReadout_[16] = "00000000";
   bool bound_ = false;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;

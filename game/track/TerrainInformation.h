@@ -96,7 +96,6 @@ class TerrainInformation : public Behaviour<TerrainInformation> {
   std::vector<Starter> startersDisplays_;
   bool started_ = false;
 
- private:
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
   SessionRef session_;
