@@ -339,7 +339,12 @@ void HeroController::SetCollider(float scaleY, float pointY) {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void HeroController::OnDestroy() { session_(*this).groundProbe.Clear(this); }
+void HeroController::OnDestroy() {
+  GameSession& session = session_(*this);
+  session.groundProbe.Clear(this);
+  // The record's runner is this one's object: a runner that goes leaves no dangling reference.
+  if (session.modules.mainCharacter == &gameObject()) session.modules.mainCharacter = nullptr;
+}
 
 void HeroController::Start() {
   if (myBagTake) myBagTake->SetActive(false);

@@ -14,7 +14,9 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
+#include "game/runner/HeroController.h"
 #include "game/setup/GameSetup.h"
+#include "game/track/TerrainController.h"
 #include "tests/platform/ScratchDir.h"
 #include "tests/scene/InTurn.h"
 #include "tests/scene/ScriptedServices.h"
@@ -85,6 +87,26 @@ TEST(GameSetupTest, TwoWholeGamesSteppedInTurnEachGiveTheDumpTheyGiveAlone) {
                           {2, "play+5:right,play+30:down,play+80:left,play+81:left,play+150:up"}};
   test::ExpectInTurnAsAlone(
       [&](int which) { return std::make_unique<HeadlessGame>(setups[which].seed, setups[which].keys); }, 900);
+}
+
+TEST(GameSetupTest, TheRunnerAndTheTrackTakeThemselvesOffTheSessionWhenTheyGo) {
+  HeadlessGame g(1, "");
+  GameObject* runner = g.session.modules.mainCharacter;
+  ASSERT_NE(runner, nullptr);
+  EXPECT_EQ(g.session.groundProbe.get(), runner->GetComponent<HeroController>());
+  for (int i = 0; i < 3; ++i) g.Frame();
+  TerrainController* track = g.session.track.get();
+  ASSERT_NE(track, nullptr) << "the generator registers once it starts";
+
+  g.world.Destroy(runner);
+  g.world.Destroy(&track->gameObject());
+  g.Frame();
+  EXPECT_EQ(g.session.groundProbe.get(), nullptr);
+  EXPECT_EQ(g.session.track.get(), nullptr);
+  EXPECT_EQ(g.session.modules.mainCharacter, nullptr);
+  nlohmann::json record = nlohmann::json::parse(g.services.Record(g.world));
+  EXPECT_EQ(record["track"]["scene"], -1) << "the record no longer reads the destroyed generator";
+  EXPECT_TRUE(record["runner"].is_null()) << "nor the destroyed runner";
 }
 
 }  // namespace
