@@ -1,0 +1,234 @@
+#include "engine/content/ContentReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentFile.h"
+#include "engine/scene/Curve.h"
+
+namespace vt {
+
+using nlohmann::json;
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int LineAt(std::string_view text, size_t byte) {
+  byte = std::min(byte, text.size());
+  return 1 + int(std::count(text.begin(), text.begin() + long(byte), '\n'));
+}
+
+// Where the text first nests deeper than the limit, or npos. Brackets inside strings do not count;
+// text that is not JSON may be misread here, but the parser refuses it anyway.
+size_t TooDeepAt(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool ContentReader::Parse(std::string_view text, json& out, ContentError& err) {
+  if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos) {
+    err.line = LineAt(text, at);
+    err.what =
+        "nested deeper than " + std::to_string(kMaxDepth) + " levels at line " + std::to_string(err.line);
+    return false;
+  }
+  try {
+    out = json::parse(text.begin(), text.end());
+    return true;
+  } catch (const json::parse_error& e) {
+    err.line = LineAt(text, e.byte > 0 ? e.byte - 1 : 0);
+    // The parser's own words, without its prefix and position.
+    std::string detail = e.what();
+    size_t col = detail.find("column ");
+    size_t colon = col == std::string::npos ? std::string::npos : detail.find(": ", col);
+    if (colon != std::string::npos) detail = detail.substr(colon + 2);
+    err.what = "malformed JSON at line " + std::to_string(err.line) + ": " + detail;
+  } catch (const json::exception& e) {
+    std::string detail = e.what();
+    if (size_t p = detail.find("] "); p != std::string::npos) detail = detail.substr(p + 2);
+    err.what = "malformed JSON: " + detail;
+  }
+  out = nullptr;
+  return false;
+}
+
+bool ContentReader::Load(const std::filesystem::path& path, const std::string& label, json& out,
+                         ContentError& err) {
+  err.file = label;
+  std::string text;
+  if (!ContentFile::Read(path, text, &err.what)) return false;
+  return Parse(text, out, err);
+}
+
+std::string ContentReader::Describe(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a switch";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float:
+      return v.dump();
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::array:
+      return "a list of " + std::to_string(v.size());
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "an unreadable value";
+  }
+}
+
+bool ContentReader::Float(const json& v, float& out, double lo, double hi) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude || d < lo || d > hi) return false;
+  out = float(d);
+  return true;
+}
+
+bool ContentReader::Floats(const json& v, float* out, size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!Float(v[i], out[i])) return false;
+  return true;
+}
+
+bool ContentReader::Int(const json& v, int& out, int64_t lo, int64_t hi) {
+  lo = std::max<int64_t>(lo, INT_MIN);
+  hi = std::min<int64_t>(hi, INT_MAX);
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (hi < 0 || u > uint64_t(hi) || int64_t(u) < lo) return false;
+    out = int(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    int64_t i = v.get<int64_t>();
+    if (i < lo || i > hi) return false;
+    out = int(i);
+    return true;
+  }
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d || d < double(lo) || d > double(hi)) return false;
+    out = int(d);
+    return true;
+  }
+  return false;
+}
+
+bool ContentReader::Text(const json& v, std::string& out) {
+  if (!v.is_string()) return false;
+  out = v.get<std::string>();
+  return true;
+}
+
+bool ContentReader::ReadVec2(const json& v, Vec2& out) {
+  float f[2];
+  if (!Floats(v, f, 2)) return false;
+  out = {f[0], f[1]};
+  return true;
+}
+
+bool ContentReader::ReadVec3(const json& v, Vec3& out) {
+  float f[3];
+  if (!Floats(v, f, 3)) return false;
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+bool ContentReader::Rotation(const json& v, Quat& out) {
+  float e[4];
+  if (Floats(v, e, 3)) {
+    out = Quat::Euler(e[0], e[1], e[2]);
+    return true;
+  }
+  if (!v.is_object() || v.size() != 1 || !v.contains("quat") || !Floats(v["quat"], e, 4)) return false;
+  double n = std::sqrt(double(e[0]) * e[0] + double(e[1]) * e[1] + double(e[2]) * e[2] + double(e[3]) * e[3]);
+  if (!(n > 1e-6)) return false;
+  out = Quat{float(e[0] / n), float(e[1] / n), float(e[2] / n), float(e[3] / n)};
+  return true;
+}
+
+bool ContentReader::HexColor(std::string_view hex, Color& out) {
+  if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return false;
+  const bool shortForm = hex.size() <= 4;
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < hex.size(); i += shortForm ? 1 : 2) {
+    int hi = HexDigit(hex[i]), lo = shortForm ? hi : HexDigit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    c[shortForm ? i : i / 2] = float(hi * 16 + lo) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+bool ContentReader::ReadColor(const json& v, Color& out) {
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    return HexColor(std::string_view(s).substr(1), out);
+  }
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!Float(v[i], c[i], 0, 1)) return false;
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+std::string ContentReader::ReadCurve(const json& v, Curve* out) {
+  const char* expected = "expected a curve {\"keys\": [[time, value, inTangent, outTangent], ...]}, got ";
+  const json* keys = &v;
+  if (v.is_object()) {
+    if (v.size() != 1 || !v.contains("keys")) return expected + Describe(v);
+    keys = &v["keys"];
+  }
+  if (!keys->is_array()) return expected + Describe(v);
+  Curve c;
+  c.keys.reserve(keys->size());
+  for (size_t i = 0; i < keys->size(); ++i) {
+    const json& k = (*keys)[i];
+    float f[4] = {0, 0, 0, 0};
+    size_t n = k.is_array() ? k.size() : 0;
+    if ((n != 2 && n != 4) || !Floats(k, f, n))
+      return "key " + std::to_string(i) +
+             ": expected [time, value] or [time, value, inTangent, outTangent], got " + Describe(k);
+    if (!c.keys.empty() && f[0] < c.keys.back().time)
+      return "key " + std::to_string(i) + ": keys must be in time order";
+    c.keys.push_back({f[0], f[1], f[2], f[3]});
+  }
+  if (out) *out = std::move(c);
+  return {};
+}
+
+}  // namespace vt
