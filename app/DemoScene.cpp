@@ -81,7 +81,11 @@ void BuildDemoScene(World& world, GameContent& content, const std::string& conte
   LoadContent(content, contentDir, {"characters"});
 
   Scene scene = Scene::Load(world, fs::path(contentDir) / "demo" / "railway.json", &content.prefabs);
-  for (auto& e : scene.errors()) content.errors.push_back(e.Line());
+  content.errors.insert(content.errors.end(), scene.errors().begin(), scene.errors().end());
+  // Without its railway the demo shows nothing worth starting for.
+  if (scene.roots().empty())
+    content.errors.push_back({(fs::path(contentDir) / "demo" / "railway.json").generic_string(), "", "",
+                              "the demo scene has no objects", 0, true});
   for (GameObject* root : scene.roots())
     if (root->name() == "Track") root->AddComponent<DemoScroller>();
 

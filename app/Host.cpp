@@ -168,7 +168,8 @@ int RunGame(const Options& opt) {
   UiSystem ui(world);
   ui.AttachTo(drawing);
   ui.SetFonts(&fonts);
-  ui.SetContentDir(VT_CONTENT_DIR);
+  const std::string contentDir = opt.contentDir.empty() ? std::string(VT_CONTENT_DIR) : opt.contentDir;
+  ui.SetContentDir(contentDir);
   ui.onButtonSound = [&sounds, &audio](const AssetRef& ref) {
     if (const AudioClip* clip =
             sounds.Find(ref.empty() ? std::string_view("button") : std::string_view(ref.name)))
@@ -177,11 +178,15 @@ int RunGame(const Options& opt) {
 
   GameContent content(world);
   if (opt.demo) {
-    BuildDemoScene(world, content, VT_CONTENT_DIR);
+    BuildDemoScene(world, content, contentDir);
   } else {
-    SetupGame(world, content, VT_CONTENT_DIR);
+    SetupGame(world, content, contentDir);
   }
-  for (const std::string& e : content.errors) std::fprintf(stderr, "content: %s\n", e.c_str());
+  for (const ContentError& e : content.errors) std::fprintf(stderr, "voltrush: %s\n", e.Line().c_str());
+  if (!content.CanRun()) {
+    std::fprintf(stderr, "voltrush: the content in %s cannot run; nothing was started\n", contentDir.c_str());
+    return 1;
+  }
 
   auto last = std::chrono::steady_clock::now();
   const auto started = last;

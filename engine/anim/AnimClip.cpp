@@ -126,9 +126,10 @@ int AnimClip::FindTrack(std::string_view bone) const {
 }
 
 std::optional<AnimClip> AnimClip::FromJson(std::string_view text, std::string* error) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) {
-    Fail(error, "clip: not valid JSON");
+  Json j;
+  ContentError bad;
+  if (!ContentReader::Parse(text, j, bad)) {
+    Fail(error, "clip: " + bad.what);
     return std::nullopt;
   }
   AnimClip clip;

@@ -245,9 +245,10 @@ bool AnimatorController::Finalize(std::string* error) {
 }
 
 std::optional<AnimatorController> AnimatorController::FromJson(std::string_view text, std::string* error) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) {
-    Fail(error, "controller: not valid JSON");
+  Json j;
+  ContentError bad;
+  if (!ContentReader::Parse(text, j, bad)) {
+    Fail(error, "controller: " + bad.what);
     return std::nullopt;
   }
   AnimatorController c;

@@ -1,17 +1,12 @@
 #include "engine/anim/ClipLibrary.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/content/ContentFile.h"
+#include "engine/content/ContentReader.h"
 
 namespace vt {
-
-namespace {
-// Big enough for any hand-made clip; stops a stray file from eating memory.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
-}  // namespace
 
 void ClipLibrary::AddClip(AnimClip clip) {
   std::string key = clip.name;
@@ -35,31 +30,21 @@ std::shared_ptr<const AnimatorController> ClipLibrary::FindController(std::strin
   return it == controllers_.end() ? nullptr : it->second;
 }
 
-bool ClipLibrary::LoadFile(const std::string& path, std::string* error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  if (ec) {
-    if (error) *error = path + ": cannot read it";
+bool ClipLibrary::LoadFile(const std::string& path, ContentError* error) {
+  ContentError err{path, "", "", "", 0};
+  auto fail = [&](std::string what) {
+    err.what = std::move(what);
+    if (error) *error = std::move(err);
     return false;
-  }
-  if (size > kMaxFileBytes) {
-    if (error) *error = path + ": too big for an animation file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
-  if (!in) {
-    if (error) *error = path + ": cannot read it";
-    return false;
-  }
-  std::string text = buf.str();
-  std::string stem = fs::path(path).filename().string();
+  };
+  nlohmann::json top;
+  std::string text;
+  if (!ContentFile::Read(path, text, &err.what)) return fail(err.what);
+  if (!ContentReader::Parse(text, top, err)) return fail(err.what);
+  std::string stem = std::filesystem::path(path).filename().string();
   stem = stem.substr(0, stem.find('.'));
 
   // Only the top level decides the kind; the parsers check the rest.
-  nlohmann::json top = nlohmann::json::parse(text, nullptr, false);
   bool isController = top.is_object() && top.contains("states");
   std::string why;
   if (isController) {
@@ -74,32 +59,21 @@ bool ClipLibrary::LoadFile(const std::string& path, std::string* error) {
       return true;
     }
   }
-  if (error) *error = path + ": " + why;
-  return false;
+  return fail(why);
 }
 
-int ClipLibrary::LoadFolder(const std::string& dir, std::vector<std::string>* errors) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::vector<std::string> files;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fec;
-    if (it->is_regular_file(fec) && it->path().extension() == ".json") files.push_back(it->path().string());
-  }
-  if (ec) {
-    if (errors) errors->push_back(dir + ": cannot list the folder");
-    return 0;
-  }
-  std::sort(files.begin(), files.end());
+int ClipLibrary::LoadFolder(const std::string& dir, std::vector<ContentError>* errors) {
+  std::vector<ContentError> found;
   int loaded = 0;
-  for (const std::string& f : files) {
-    std::string why;
-    if (LoadFile(f, &why)) {
+  for (const std::filesystem::path& f : ContentFile::List(dir, ".json", false, found)) {
+    ContentError why;
+    if (LoadFile(f.string(), &why)) {
       ++loaded;
-    } else if (errors) {
-      errors->push_back(why);
+    } else {
+      found.push_back(std::move(why));
     }
   }
+  if (errors) errors->insert(errors->end(), found.begin(), found.end());
   return loaded;
 }
 

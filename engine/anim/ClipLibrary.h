@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/ContentError.h"
 
 namespace vt {
 
@@ -26,10 +27,10 @@ class ClipLibrary {
 
   // One JSON file: a controller when it has "states", a clip otherwise. Without a "name" the
   // file's name up to its first dot is used ("run.json", "run.clip.json" -> "run").
-  bool LoadFile(const std::string& path, std::string* error = nullptr);
+  bool LoadFile(const std::string& path, ContentError* error = nullptr);
   // Every *.json file of a folder (not its sub-folders), in name order. Returns how many loaded;
-  // each file that failed adds a line to *errors.
-  int LoadFolder(const std::string& dir, std::vector<std::string>* errors = nullptr);
+  // each file that failed adds its problem to *errors.
+  int LoadFolder(const std::string& dir, std::vector<ContentError>* errors = nullptr);
 
  private:
   std::map<std::string, std::shared_ptr<const AnimClip>, std::less<>> clips_;

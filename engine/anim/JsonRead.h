@@ -1,10 +1,10 @@
 // Small checks shared by the clip and controller readers: bad JSON gives an error, never a crash.
 #pragma once
 
-#include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/ContentReader.h"
 
 namespace vt::animjson {
 
@@ -15,13 +15,7 @@ inline bool Fail(std::string* error, std::string msg) {
   return false;
 }
 
-// A number that fits a float and is not NaN or infinite.
-inline bool FiniteNumber(const Json& j, float& out) {
-  if (!j.is_number()) return false;
-  double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 1e30) return false;
-  out = float(d);
-  return true;
-}
+// A number the content reader accepts as a float.
+inline bool FiniteNumber(const Json& j, float& out) { return ContentReader::Float(j, out); }
 
 }  // namespace vt::animjson

@@ -1,7 +1,10 @@
 #include "engine/app/Options.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace vt {
@@ -12,6 +15,7 @@ std::string UsageText() {
          "  --frames N | LABEL+N       run N frames (or N frames after LABEL), then exit 0\n"
          "  --seed N                   seed of the game's random generator\n"
          "  --data-dir DIR             where progress is kept\n"
+         "  --content DIR              load prefabs, scenes, clips and the track from DIR\n"
          "  --input \"F:ACTION,...\"     scripted input; ACTION is left, right, up, down, space,\n"
          "                             escape, tap X Y, press X Y, move X Y or release X Y\n"
          "                             (X Y in the 480 x 800 reference frame)\n"
@@ -87,6 +91,13 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
       o.dataDir = v;
+    } else if (a == "--content") {
+      // A folder the loaders can list and read (through links); anything else stops here.
+      std::error_code ec;
+      if (!value(v) || v.empty() || !std::filesystem::is_directory(std::string(v), ec) ||
+          ::access(std::string(v).c_str(), R_OK | X_OK) != 0)
+        return fail("--content needs a readable folder of game content");
+      o.contentDir = v;
     } else if (a == "--dump") {
       if (!value(v) || v.empty()) return fail("--dump needs a file name");
       o.dumpPath = v;

@@ -20,6 +20,7 @@ struct Options {
   std::optional<FrameSpec> frames;  // run this many frames, then exit 0
   std::optional<uint64_t> seed;
   std::string dataDir;
+  std::string contentDir;  // empty: the content folder built in
   std::string dumpPath;
   std::string screenshotPath;
   std::string date;  // pins the device clock, "YYYY-MM-DDTHH:MM:SS"

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "engine/content/ContentFile.h"
 
 namespace vt {
 
 namespace {
 
 // Half an hour of stereo float; a larger file is not a sound of ours.
-constexpr std::uintmax_t kMaxFileBytes = 640u << 20;
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
@@ -157,16 +157,13 @@ bool AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name, AudioC
 }
 
 bool AudioClip::LoadWav(const std::string& path, AudioClip& out, std::string* error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  if (ec) return Fail(error, path, "cannot read the file");
-  if (size > kMaxFileBytes) return Fail(error, path, "file too large for a sound");
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(size);
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-    return Fail(error, path, "cannot read the file");
-  return ParseWav(bytes, fs::path(path).stem().string(), path, out, error);
+  std::string bytes, why;
+  if (!ContentFile::Read(path, bytes, &why, ContentFile::kMaxSoundBytes)) {
+    if (error) *error = path + ": " + why;
+    return false;
+  }
+  std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return ParseWav(view, std::filesystem::path(path).stem().string(), path, out, error);
 }
 
 }  // namespace vt

@@ -1,17 +1,10 @@
 #include "engine/audio/SoundLibrary.h"
 
-#include <algorithm>
 #include <filesystem>
 
-namespace vt {
+#include "engine/content/ContentFile.h"
 
-namespace {
-bool IsWav(const std::filesystem::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return ext == ".wav";
-}
-}  // namespace
+namespace vt {
 
 bool SoundLibrary::Add(AudioClip clip, std::string* error) {
   if (clip.name().empty() || clip.empty()) {
@@ -39,38 +32,30 @@ std::vector<std::string> SoundLibrary::names() const {
   return out;
 }
 
-bool SoundLibrary::LoadFile(const std::string& path, std::string* error) {
+bool SoundLibrary::LoadFile(const std::string& path, ContentError* error) {
   AudioClip clip;
-  if (!AudioClip::LoadWav(path, clip, error)) return false;
   std::string why;
-  if (!Add(std::move(clip), &why)) {
-    if (error) *error = path + ": " + why;
+  if (!AudioClip::LoadWav(path, clip, &why) || !Add(std::move(clip), &why)) {
+    // The clip's reasons start with the path; the report names the file once.
+    if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+    if (error) *error = {path, "", "", std::move(why), 0};
     return false;
   }
   return true;
 }
 
-int SoundLibrary::LoadFolder(const std::string& dir, std::vector<std::string>* errors) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    if (errors) errors->push_back(dir + ": not a folder");
-    return 0;
-  }
-  std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec) && IsWav(it->path())) files.push_back(it->path());
-  if (ec && errors) errors->push_back(dir + ": " + ec.message());
-  std::sort(files.begin(), files.end());
+int SoundLibrary::LoadFolder(const std::string& dir, std::vector<ContentError>* errors) {
+  std::vector<ContentError> found;
   int loaded = 0;
-  for (const fs::path& f : files) {
-    std::string why;
+  for (const std::filesystem::path& f : ContentFile::List(dir, ".wav", true, found)) {
+    ContentError why;
     if (LoadFile(f.string(), &why)) {
       ++loaded;
-    } else if (errors) {
-      errors->push_back(why);
+    } else {
+      found.push_back(std::move(why));
     }
   }
+  if (errors) errors->insert(errors->end(), found.begin(), found.end());
   return loaded;
 }
 

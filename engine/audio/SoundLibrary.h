@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/ContentError.h"
 
 namespace vt {
 
@@ -22,10 +23,10 @@ class SoundLibrary {
   size_t size() const { return clips_.size(); }
   std::vector<std::string> names() const;
 
-  bool LoadFile(const std::string& path, std::string* error = nullptr);
+  bool LoadFile(const std::string& path, ContentError* error = nullptr);
   // Every *.wav under dir, sub-folders included, in path order. Returns how many loaded; each
-  // file that failed adds a line to *errors.
-  int LoadFolder(const std::string& dir, std::vector<std::string>* errors = nullptr);
+  // file that failed adds its problem to *errors.
+  int LoadFolder(const std::string& dir, std::vector<ContentError>* errors = nullptr);
 
   // Where the generated sounds are: <exeDir>/../content/sounds, then <exeDir>/content/sounds,
   // then the build tree this library was built in. Empty when none exists.

@@ -12,6 +12,8 @@ struct ContentError {
   std::string field;   // "Type.field", "Type.list[2]" or an object member such as "layer"
   std::string what;
   int line = 0;  // for malformed files, where the parser stopped; 0 otherwise
+  // The game cannot run with this content; other problems leave a default in place and it runs on.
+  bool fatal = false;
 
   // "file: object: field: what", leaving out the parts that are empty.
   std::string Line() const {

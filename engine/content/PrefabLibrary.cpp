@@ -1,33 +1,16 @@
 #include "engine/content/PrefabLibrary.h"
 
-#include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/ContentFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace vt {
 
 int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    errors_.push_back({dir.generic_string(), "", "", "no such folder", 0});
-    return 0;
-  }
-  std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
-  }
-  if (ec) errors_.push_back({dir.generic_string(), "", "", "cannot list the folder: " + ec.message(), 0});
-  // Relative generic paths, so the order is the same on every machine.
-  std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
-    return a.lexically_relative(dir).generic_string() < b.lexically_relative(dir).generic_string();
-  });
   int loaded = 0;
-  for (const fs::path& f : files)
+  for (const std::filesystem::path& f : ContentFile::List(dir, ".json", true, errors_))
     if (AddFile(f, (dir / f.lexically_relative(dir)).generic_string())) ++loaded;
   ResolveReferences();
   return loaded;
@@ -35,14 +18,12 @@ int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
 
 bool PrefabLibrary::AddFile(const std::filesystem::path& path, std::string label) {
   if (label.empty()) label = path.generic_string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors_.push_back({label, "", "", "cannot read the file", 0});
+  std::string text, why;
+  if (!ContentFile::Read(path, text, &why)) {
+    errors_.push_back({label, "", "", why, 0});
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return AddText(std::move(label), text.str());
+  return AddText(std::move(label), text);
 }
 
 bool PrefabLibrary::AddText(std::string file, std::string_view text) {

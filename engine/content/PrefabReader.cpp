@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentReader.h"
 #include "engine/scene/Curve.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -17,27 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-// Words for what the file holds, matching the words used for what a field expects.
-std::string Describe(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "a switch";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float:
-      return v.dump();
-    case json::value_t::string:
-      return "a text";
-    case json::value_t::array:
-      return "a list of " + std::to_string(v.size());
-    case json::value_t::object:
-      return "an object";
-    default:
-      return "an unreadable value";
-  }
-}
+std::string Describe(const json& v) { return ContentReader::Describe(v); }
 
 std::string Expected(FieldKind k) {
   switch (k) {
@@ -66,83 +47,14 @@ std::string Mismatch(FieldKind k, const json& v) {
   return "expected " + Expected(k) + ", got " + Describe(v);
 }
 
-bool ReadFloat(const json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-  out = float(d);
-  return true;
-}
-
-bool ReadFloats(const json& v, float* out, size_t n) {
-  if (!v.is_array() || v.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (!ReadFloat(v[i], out[i])) return false;
-  return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool ReadColor(const json& v, Color& out) {
-  float c[4] = {1, 1, 1, 1};
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-      int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-      if (hi < 0 || lo < 0) return false;
-      c[i / 2] = float(hi * 16 + lo) / 255.0f;
-    }
-  } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    for (size_t i = 0; i < v.size(); ++i)
-      if (!ReadFloat(v[i], c[i]) || c[i] < 0 || c[i] > 1) return false;
-  } else {
-    return false;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
-}
-
-bool ReadQuat(const json& v, Quat& out) {
-  float e[4];
-  if (ReadFloats(v, e, 3)) {
-    out = Quat::Euler(e[0], e[1], e[2]);
-    return true;
-  }
-  if (!v.is_object() || v.size() != 1 || !v.contains("quat") || !ReadFloats(v["quat"], e, 4)) return false;
-  float n = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2] + e[3] * e[3]);
-  if (!(n > 1e-6f)) return false;
-  out = Quat{e[0] / n, e[1] / n, e[2] / n, e[3] / n};
-  return true;
-}
-
-// {"keys": [[t, v, in, out], ...]} or the bare list; [t, v] means flat tangents.
-std::string ReadCurve(const json& v, Curve* out) {
-  const json* keys = &v;
-  if (v.is_object()) {
-    if (v.size() != 1 || !v.contains("keys")) return Mismatch(FieldKind::Curve, v);
-    keys = &v["keys"];
-  }
-  if (!keys->is_array()) return Mismatch(FieldKind::Curve, v);
-  Curve c;
-  for (size_t i = 0; i < keys->size(); ++i) {
-    const json& k = (*keys)[i];
-    float f[4] = {0, 0, 0, 0};
-    size_t n = k.is_array() ? k.size() : 0;
-    if ((n != 2 && n != 4) || !ReadFloats(k, f, n))
-      return "key " + std::to_string(i) +
-             ": expected [time, value] or [time, value, inTangent, outTangent], got " + Describe(k);
-    if (!c.keys.empty() && f[0] < c.keys.back().time)
-      return "key " + std::to_string(i) + ": keys must be in time order";
-    c.keys.push_back({f[0], f[1], f[2], f[3]});
-  }
-  if (out) *out = std::move(c);
-  return {};
+// "0..32" for a field's range, whole numbers for whole-number fields.
+std::string RangeText(const FieldInfo& f, FieldKind kind) {
+  auto num = [&](double d) {
+    if (kind == FieldKind::Int) return std::to_string(int64_t(d));
+    json j = d;
+    return j.dump();
+  };
+  return num(f.min) + ".." + num(f.max);
 }
 
 // {"prefab": name}, {"asset": name}, a bare name, or null for none.
@@ -168,7 +80,7 @@ std::string ReadAsset(const json& v, AssetRef* out, bool& isPrefab) {
 
 // Reads a value that needs nothing outside itself into slot; with a null slot only checks it.
 // Returns what is wrong, or nothing.
-std::string ReadPlain(FieldKind kind, const json& v, void* slot, bool& isPrefab) {
+std::string ReadPlain(const FieldInfo& f, FieldKind kind, const json& v, void* slot, bool& isPrefab) {
   isPrefab = false;
   switch (kind) {
     case FieldKind::Bool:
@@ -176,23 +88,21 @@ std::string ReadPlain(FieldKind kind, const json& v, void* slot, bool& isPrefab)
       if (slot) *static_cast<bool*>(slot) = v.get<bool>();
       return {};
     case FieldKind::Int: {
-      double d = 0;
-      if (v.is_number_integer() || v.is_number_unsigned()) {
-        d = v.is_number_unsigned() ? double(v.get<uint64_t>()) : double(v.get<int64_t>());
-      } else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
-        d = v.get<double>();
-      } else {
+      int i = 0;
+      if (!v.is_number() || (v.is_number_float() && std::floor(v.get<double>()) != v.get<double>()))
         return Mismatch(kind, v);
-      }
-      if (d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max()))
-        return "the integer " + v.dump() + " is out of range";
-      if (slot) *static_cast<int*>(slot) = int(d);
+      if (!ContentReader::Int(v, i, int64_t(std::max(f.min, -2147483648.0)),
+                              int64_t(std::min(f.max, 2147483647.0))))
+        return "the integer " + v.dump() +
+               (f.ranged() ? " is outside " + RangeText(f, kind) : " is out of range");
+      if (slot) *static_cast<int*>(slot) = i;
       return {};
     }
     case FieldKind::Float: {
-      float f;
-      if (!ReadFloat(v, f)) return Mismatch(kind, v);
-      if (slot) *static_cast<float*>(slot) = f;
+      float x;
+      if (!ContentReader::Float(v, x)) return Mismatch(kind, v);
+      if (!ContentReader::Float(v, x, f.min, f.max)) return v.dump() + " is outside " + RangeText(f, kind);
+      if (slot) *static_cast<float*>(slot) = x;
       return {};
     }
     case FieldKind::String:
@@ -200,31 +110,31 @@ std::string ReadPlain(FieldKind kind, const json& v, void* slot, bool& isPrefab)
       if (slot) *static_cast<std::string*>(slot) = v.get<std::string>();
       return {};
     case FieldKind::Vec2: {
-      float f[2];
-      if (!ReadFloats(v, f, 2)) return Mismatch(kind, v);
-      if (slot) *static_cast<Vec2*>(slot) = {f[0], f[1]};
+      Vec2 x;
+      if (!ContentReader::ReadVec2(v, x)) return Mismatch(kind, v);
+      if (slot) *static_cast<Vec2*>(slot) = x;
       return {};
     }
     case FieldKind::Vec3: {
-      float f[3];
-      if (!ReadFloats(v, f, 3)) return Mismatch(kind, v);
-      if (slot) *static_cast<Vec3*>(slot) = {f[0], f[1], f[2]};
+      Vec3 x;
+      if (!ContentReader::ReadVec3(v, x)) return Mismatch(kind, v);
+      if (slot) *static_cast<Vec3*>(slot) = x;
       return {};
     }
     case FieldKind::Color: {
       Color c;
-      if (!ReadColor(v, c)) return Mismatch(kind, v);
+      if (!ContentReader::ReadColor(v, c)) return Mismatch(kind, v);
       if (slot) *static_cast<Color*>(slot) = c;
       return {};
     }
     case FieldKind::Quat: {
       Quat q;
-      if (!ReadQuat(v, q)) return Mismatch(kind, v);
+      if (!ContentReader::Rotation(v, q)) return Mismatch(kind, v);
       if (slot) *static_cast<Quat*>(slot) = q;
       return {};
     }
     case FieldKind::Curve:
-      return ReadCurve(v, static_cast<Curve*>(slot));
+      return ContentReader::ReadCurve(v, static_cast<Curve*>(slot));
     case FieldKind::Asset:
       return ReadAsset(v, static_cast<AssetRef*>(slot), isPrefab);
     case FieldKind::Object:
@@ -264,13 +174,6 @@ GameObject* ResolvePath(GameObject& root, std::string_view path) {
   return self ? &root : root.FindByPath(path);
 }
 
-bool ReadVec3(const json& v, Vec3& out) {
-  float f[3];
-  if (!ReadFloats(v, f, 3)) return false;
-  out = {f[0], f[1], f[2]};
-  return true;
-}
-
 // Deeper trees are a mistake in the file, and would only exhaust the stack.
 constexpr int kMaxDepth = 64;
 
@@ -296,24 +199,9 @@ void PrefabReader::Error(const GameObject* obj, std::string field, std::string w
 }
 
 bool PrefabReader::Parse(std::string_view text, json& out) {
-  try {
-    out = json::parse(text.begin(), text.end());
-    return true;
-  } catch (const json::parse_error& e) {
-    size_t upto = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    int line = 1 + int(std::count(text.begin(), text.begin() + long(upto), '\n'));
-    // The parser's own words, without its prefix and position.
-    std::string detail = e.what();
-    size_t col = detail.find("column ");
-    size_t colon = col == std::string::npos ? std::string::npos : detail.find(": ", col);
-    if (colon != std::string::npos) detail = detail.substr(colon + 2);
-    errors_.push_back(
-        {file_, "", "", "malformed JSON at line " + std::to_string(line) + ": " + detail, line});
-  } catch (const json::exception& e) {
-    std::string detail = e.what();
-    if (size_t p = detail.find("] "); p != std::string::npos) detail = detail.substr(p + 2);
-    errors_.push_back({file_, "", "", "malformed JSON: " + detail, 0});
-  }
+  ContentError err{file_, "", "", "", 0};
+  if (ContentReader::Parse(text, out, err)) return true;
+  errors_.push_back(std::move(err));
   return false;
 }
 
@@ -429,7 +317,7 @@ void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
   }
   Vec3 v;
   if (auto it = desc.find("position"); it != desc.end()) {
-    if (ReadVec3(*it, v)) {
+    if (ContentReader::ReadVec3(*it, v)) {
       obj.transform().setLocalPosition(v);
     } else {
       Error(&obj, "position", Mismatch(FieldKind::Vec3, *it));
@@ -437,14 +325,14 @@ void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
   }
   if (auto it = desc.find("rotation"); it != desc.end()) {
     Quat q;
-    if (ReadQuat(*it, q)) {
+    if (ContentReader::Rotation(*it, q)) {
       obj.transform().setLocalRotation(q);
     } else {
       Error(&obj, "rotation", Mismatch(FieldKind::Quat, *it));
     }
   }
   if (auto it = desc.find("scale"); it != desc.end()) {
-    if (ReadVec3(*it, v)) {
+    if (ContentReader::ReadVec3(*it, v)) {
       obj.transform().setLocalScale(v);
     } else {
       Error(&obj, "scale", Mismatch(FieldKind::Vec3, *it));
@@ -588,7 +476,7 @@ void PrefabReader::ReadField(GameObject& obj, Component& c, const FieldInfo& f, 
   }
   if (f.kind != FieldKind::List) {
     void* slot = f.address(c);
-    std::string why = ReadPlain(f.kind, v, slot, isPrefab);
+    std::string why = ReadPlain(f, f.kind, v, slot, isPrefab);
     if (!why.empty()) {
       Error(&obj, label, why);
     } else if (isPrefab) {
@@ -616,7 +504,7 @@ void PrefabReader::ReadField(GameObject& obj, Component& c, const FieldInfo& f, 
     return;
   }
   for (size_t i = 0; i < v.size(); ++i) {
-    std::string why = ReadPlain(f.elemKind, v[i], nullptr, isPrefab);
+    std::string why = ReadPlain(f, f.elemKind, v[i], nullptr, isPrefab);
     if (!why.empty()) {
       Error(&obj, label + "[" + std::to_string(i) + "]", why);
       ok = false;
@@ -627,7 +515,7 @@ void PrefabReader::ReadField(GameObject& obj, Component& c, const FieldInfo& f, 
   f.listResize(list, v.size());
   for (size_t i = 0; i < v.size(); ++i) {
     void* slot = f.listElement(list, i);
-    ReadPlain(f.elemKind, v[i], slot, isPrefab);
+    ReadPlain(f, f.elemKind, v[i], slot, isPrefab);
     if (isPrefab)
       prefabRefs_.push_back(
           {static_cast<AssetRef*>(slot), {file_, obj.Path(), label + "[" + std::to_string(i) + "]", "", 0}});

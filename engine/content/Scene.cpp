@@ -1,8 +1,7 @@
 #include "engine/content/Scene.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/content/ContentFile.h"
+#include "engine/content/ContentReader.h"
 #include "engine/content/PrefabLibrary.h"
 #include "engine/content/PrefabReader.h"
 #include "engine/scene/GameObject.h"
@@ -11,15 +10,13 @@
 namespace vt {
 
 Scene Scene::Load(World& world, const std::filesystem::path& path, const PrefabLibrary* prefabs) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, why;
+  if (!ContentFile::Read(path, text, &why)) {
     Scene s;
-    s.errors_.push_back({path.generic_string(), "", "", "cannot read the file", 0});
+    s.errors_.push_back({path.generic_string(), "", "", why, 0});
     return s;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadText(world, path.generic_string(), text.str(), prefabs);
+  return LoadText(world, path.generic_string(), text, prefabs);
 }
 
 Scene Scene::LoadText(World& world, std::string file, std::string_view text, const PrefabLibrary* prefabs) {
@@ -45,7 +42,7 @@ Scene Scene::LoadText(World& world, std::string file, std::string_view text, con
     if (n->is_string()) {
       s.name_ = n->get<std::string>();
     } else {
-      error("name", "expected a text");
+      error("name", "expected a text, got " + ContentReader::Describe(*n));
     }
   }
   if (auto e = doc.find("extra"); e != doc.end()) s.extra_ = *e;
@@ -53,7 +50,7 @@ Scene Scene::LoadText(World& world, std::string file, std::string_view text, con
   auto objects = doc.find("objects");
   if (objects == doc.end()) return s;
   if (!objects->is_array()) {
-    error("objects", "expected a list of objects");
+    error("objects", "expected a list of objects, got " + ContentReader::Describe(*objects));
     return s;
   }
   s.roots_.reserve(objects->size());

@@ -56,6 +56,9 @@ struct FieldInfo {
   std::function<size_t(const void* list)> listSize;
   std::function<void(void* list, size_t n)> listResize;
   std::function<void*(void* list, size_t i)> listElement;
+  // Int and Float fields (and their lists): the values content may set; others keep the default.
+  double min = -1e30, max = 1e30;
+  bool ranged() const { return min > -1e30 || max < 1e30; }
 };
 
 struct MethodInfo {
@@ -135,6 +138,13 @@ class TypeBuilder {
       SetComponentAccess<M>(f);
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Limits the field declared last: counts and sizes that content could otherwise set absurdly.
+  TypeBuilder& range(double min, double max) {
+    info_.fields.back().min = min;
+    info_.fields.back().max = max;
     return *this;
   }
 

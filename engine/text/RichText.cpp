@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/content/ContentReader.h"
 #include "engine/text/Unicode.h"
 
 namespace vt {
@@ -24,13 +25,6 @@ constexpr NamedColor kNames[] = {
 Color FromRgba(uint32_t v) {
   return {float((v >> 24) & 0xff) / 255.0f, float((v >> 16) & 0xff) / 255.0f, float((v >> 8) & 0xff) / 255.0f,
           float(v & 0xff) / 255.0f};
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -58,25 +52,7 @@ RichText::RichText() {
 
 bool RichText::ParseColor(std::string_view value, Color& out) {
   value = Unquote(value);
-  if (!value.empty() && value[0] == '#') {
-    std::string_view hex = value.substr(1);
-    if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return false;
-    uint32_t v = 0;
-    for (char c : hex) {
-      int d = HexDigit(c);
-      if (d < 0) return false;
-      v = (v << 4) | uint32_t(d);
-    }
-    if (hex.size() <= 4) {  // short forms: each digit doubled
-      uint32_t wide = 0;
-      for (char c : hex) wide = (wide << 8) | uint32_t(HexDigit(c)) * 0x11;
-      v = hex.size() == 3 ? (wide << 8) | 0xff : wide;
-    } else if (hex.size() == 6) {
-      v = (v << 8) | 0xff;
-    }
-    out = FromRgba(v);
-    return true;
-  }
+  if (!value.empty() && value[0] == '#') return ContentReader::HexColor(value.substr(1), out);
   for (const auto& n : kNames) {
     if (EqualsNoCase(value, n.name)) {
       out = FromRgba(n.rgba);

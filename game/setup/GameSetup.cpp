@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/Animator.h"
 #include "engine/app/Dump.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,6 +25,8 @@ namespace vt {
 
 namespace {
 
+constexpr const char* kRunnerPrefab = "Hero001";
+
 nlohmann::json RunnerRecord(const Modules& m) {
   GameObject* g = m.mainCharacter;
   HeroController* hero = g ? g->GetComponent<HeroController>() : nullptr;
@@ -42,12 +45,56 @@ nlohmann::json RunnerRecord(const Modules& m) {
 // A copy of a prefab the game cannot run without; a missing one is a content error, not a quiet gap.
 GameObject* InstantiateRequired(GameContent& content, std::string_view name) {
   GameObject* copy = content.prefabs.Instantiate(name);
-  if (!copy) content.errors.push_back("no prefab named " + std::string(name) + "; the game needs it");
+  if (!copy)
+    content.errors.push_back(
+        {"", std::string(name), "", "no prefab of this name is loaded; the game needs it", 0, true});
   return copy;
 }
 
 void Collect(GameContent& content, const std::vector<ContentError>& errors, size_t from) {
-  for (size_t i = from; i < errors.size(); ++i) content.errors.push_back(errors[i].Line());
+  content.errors.insert(content.errors.end(), errors.begin() + long(from), errors.end());
+}
+
+void Refuse(GameContent& content, std::string file, std::string object, std::string field, std::string what) {
+  content.errors.push_back({std::move(file), std::move(object), std::move(field), std::move(what), 0, true});
+}
+
+// The runner the game cannot start without: its prefab, and the clip its run state plays.
+GameObject* RequireRunner(GameContent& content, const std::string& contentDir) {
+  const std::string characters = (std::filesystem::path(contentDir) / "characters").generic_string();
+  GameObject* tpl = content.prefabs.Get(kRunnerPrefab);
+  if (!tpl) {
+    Refuse(content, characters, kRunnerPrefab, "",
+           "no such character is loaded; the game needs it as its runner");
+    return nullptr;
+  }
+  const std::string file(content.prefabs.FileOf(kRunnerPrefab));
+  const HeroController* hero = tpl->GetComponent<HeroController>();
+  const Animator* anim = tpl->GetComponent<Animator>();
+  if (!hero || !anim) {
+    Refuse(content, file, kRunnerPrefab, hero ? "Animator" : "HeroController",
+           "the runner needs this component");
+    return tpl;
+  }
+  auto controller = content.clips.FindController(anim->controller.name);
+  const std::string clips = (std::filesystem::path(contentDir) / "clips").generic_string();
+  if (!controller) {
+    Refuse(content, file, kRunnerPrefab, "Animator.controller",
+           "no animation controller \"" + anim->controller.name + "\" is loaded from " + clips);
+    return tpl;
+  }
+  int state = controller->FindState(hero->aniRunNormal);
+  if (state < 0) {
+    Refuse(content, file, kRunnerPrefab, "HeroController.aniRunNormal",
+           "the controller \"" + controller->name + "\" has no state \"" + hero->aniRunNormal + "\"");
+    return tpl;
+  }
+  const AnimatorController::State& run = controller->states[size_t(state)];
+  const std::string& clip = run.clip.empty() ? run.name : run.clip;
+  if (!content.clips.FindClip(clip))
+    Refuse(content, file, kRunnerPrefab, "HeroController.aniRunNormal",
+           "the run clip \"" + clip + "\" is not loaded from " + clips);
+  return tpl;
 }
 
 }  // namespace
@@ -59,13 +106,17 @@ GameContent::~GameContent() {
 void LoadContent(GameContent& content, const std::string& contentDir,
                  const std::vector<std::string>& prefabFolders) {
   namespace fs = std::filesystem;
-  std::vector<std::string> clipErrors;
-  content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &clipErrors);
-  for (auto& e : clipErrors) content.errors.push_back(e);
+  content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &content.errors);
   content.world.services().Set<ClipLibrary>(&content.clips);
   size_t before = content.prefabs.errors().size();
   for (const std::string& folder : prefabFolders) content.prefabs.LoadFolder(fs::path(contentDir) / folder);
   Collect(content, content.prefabs.errors(), before);
+}
+
+bool GameContent::CanRun() const {
+  for (const ContentError& e : errors)
+    if (e.fatal) return false;
+  return true;
 }
 
 void RegisterGameLabels() {
@@ -73,6 +124,7 @@ void RegisterGameLabels() {
 }
 
 void SetupGame(World& world, GameContent& content, const std::string& contentDir, GameGround ground) {
+  namespace fs = std::filesystem;
   GameLayers::Register();
   GameSession& session = world.Get<GameSession>();
   Modules& m = session.modules;
@@ -96,7 +148,9 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
 
   if (!onTrack) InstantiateRequired(content, "TestGround");
 
-  GameObject* runner = InstantiateRequired(content, "Hero001");
+  RequireRunner(content, contentDir);
+  if (!content.CanRun()) return;
+  GameObject* runner = content.prefabs.Instantiate(kRunnerPrefab);
   m.mainCharacter = runner;
 
   GameObject* camObject = world.CreateObject("MainCamera");
@@ -117,7 +171,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     // The pool builds one segment per physics step behind the loading bar; then the track is laid,
     // the runner placed and the run started (the menu takes this over with the run lifecycle).
     TrackBuild track = TrackSetup::BuildTrack(world, content.prefabs, contentDir, camObject);
-    for (const ContentError& e : track.errors) content.errors.push_back(e.Line());
+    content.errors.insert(content.errors.end(), track.errors.begin(), track.errors.end());
     if (track.ok()) {
       // The runner waits out of the world until there is track under it.
       if (runner) runner->SetActive(false);
@@ -135,7 +189,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
         session.groundProbe.Register(hero);
       LoadingBar::Create(world, track.loading);
     } else {
-      content.errors.push_back("the track has no scenes; nothing to run on");
+      Refuse(content, (fs::path(contentDir) / "scenes").generic_string(), "", "",
+             "the track has no scenes; nothing to run on");
     }
   } else {
     // No menu yet: the run starts at once.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/ClipLibrary.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/PrefabLibrary.h"
 
 namespace vt {
@@ -22,7 +23,9 @@ struct GameContent {
   World& world;
   PrefabLibrary prefabs;
   ClipLibrary clips;
-  std::vector<std::string> errors;  // one line per content problem found while loading
+  std::vector<ContentError> errors;  // every content problem found while loading, once each
+  // False when an error is fatal: the program then stops before the first frame.
+  bool CanRun() const;
 };
 
 // Loads the clips of <contentDir>/clips (and sets them as the World's library) and the prefabs of each named

@@ -22,6 +22,7 @@ class TerrainController : public Behaviour<TerrainController> {
   VT_COMPONENT(TerrainController)
  public:
   // Settings, tuned in the scene data.
+  static constexpr int kMaxShowTerrain = 32;
   int maxShowTerrainFront = 4;
   int maxShowTerrainBack = 4;
   float numEditSpeed = 0.75f;
@@ -71,8 +72,11 @@ class TerrainController : public Behaviour<TerrainController> {
   int skippedSlots = 0;
 
   static void Reflect(TypeBuilder<TerrainController>& t) {
+    // Segments on show each way: a few are enough, and every count is laid and walked each frame.
     t.field("maxShowTerrainFront", &TerrainController::maxShowTerrainFront)
+        .range(1, kMaxShowTerrain)
         .field("maxShowTerrainBack", &TerrainController::maxShowTerrainBack)
+        .range(1, kMaxShowTerrain)
         .field("numEditSpeed", &TerrainController::numEditSpeed)
         .field("pointBySpeed", &TerrainController::pointBySpeed)
         .field("timeChangeSpeed", &TerrainController::timeChangeSpeed)

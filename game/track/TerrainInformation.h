@@ -53,6 +53,7 @@ class TerrainInformation : public Behaviour<TerrainInformation> {
         .field("lengthTerrain", &TerrainInformation::lengthTerrain)
         .field("listTerrainRan", &TerrainInformation::listTerrainRan)
         .field("percentRan", &TerrainInformation::percentRan)
+        .range(0, 100)
         .field("supportMenu", &TerrainInformation::supportMenu)
         .field("isWaterTerrain", &TerrainInformation::isWaterTerrain)
         .field("fakeFogWater", &TerrainInformation::fakeFogWater)
@@ -65,7 +66,8 @@ class TerrainInformation : public Behaviour<TerrainInformation> {
         .field("coinDisplays", &TerrainInformation::coinDisplays)
         .field("coinInsteads", &TerrainInformation::coinInsteads)
         .field("listObjectChilds", &TerrainInformation::listObjectChilds)
-        .field("handelPerTime", &TerrainInformation::handelPerTime);
+        .field("handelPerTime", &TerrainInformation::handelPerTime)
+        .range(1, 1000);
   }
 
   // Once, when the pool builds this instance: collects the display and stand-by objects.

@@ -1,71 +1,26 @@
 #include "game/track/TrackContent.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
-
+#include "engine/content/ContentFile.h"
+#include "engine/content/ContentReader.h"
 namespace vt {
 
 using nlohmann::json;
 
 namespace {
 
-bool ReadText(const std::filesystem::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 bool Parse(std::string_view text, json& out, std::string& why) {
-  try {
-    out = json::parse(text.begin(), text.end());
-    return true;
-  } catch (const json::exception& e) {
-    why = std::string("malformed JSON: ") + e.what();
-    return false;
-  }
+  ContentError err;
+  if (ContentReader::Parse(text, out, err)) return true;
+  why = err.what;
+  return false;
 }
 
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] from 0 to 1.
-bool ReadColor(const json& v, Color& out) {
-  float c[4] = {1, 1, 1, 1};
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    for (size_t i = 1; i + 1 < s.size(); i += 2) {
-      int hi = Hex(s[i]), lo = Hex(s[i + 1]);
-      if (hi < 0 || lo < 0) return false;
-      c[i / 2] = float(hi * 16 + lo) / 255.0f;
-    }
-  } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) return false;
-      c[i] = v[i].get<float>();
-      if (!(c[i] >= 0 && c[i] <= 1)) return false;
-    }
-  } else {
-    return false;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
-}
-
-bool ReadNumber(const json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  if (!std::isfinite(d)) return false;
-  out = float(d);
-  return true;
+// One of the names, or the empty view.
+std::string_view OneOf(const json& v, std::initializer_list<std::string_view> names) {
+  if (!v.is_string()) return {};
+  for (std::string_view n : names)
+    if (v.get_ref<const std::string&>() == n) return n;
+  return {};
 }
 
 }  // namespace
@@ -101,7 +56,7 @@ bool TrackContent::ReadIndex(std::string_view text, std::vector<std::string>& na
     return false;
   }
   if (!doc.is_object()) {
-    Error(indexFile_, "", "expected an object");
+    Error(indexFile_, "", "expected an object, got " + ContentReader::Describe(doc));
     return false;
   }
   for (auto& [key, value] : doc.items())
@@ -112,8 +67,13 @@ bool TrackContent::ReadIndex(std::string_view text, std::vector<std::string>& na
     return false;
   }
   for (const json& n : *list) {
-    if (!n.is_string() || n.get_ref<const std::string&>().empty()) {
-      Error(indexFile_, "scenes", "every scene is named by a text");
+    // The name is also the scene's file name in this folder.
+    if (!n.is_string() || n.get_ref<const std::string&>().empty() ||
+        n.get_ref<const std::string&>().find_first_of("/\\") != std::string::npos ||
+        n.get_ref<const std::string&>()[0] == '.') {
+      Error(indexFile_, "scenes",
+            "every scene is named by a file name in this folder, got " +
+                (n.is_string() ? n.dump() : ContentReader::Describe(n)));
       names.emplace_back();
       continue;
     }
@@ -134,7 +94,7 @@ void TrackContent::ReadScene(size_t index, const std::string& file, std::string_
     return;
   }
   if (!doc.is_object()) {
-    Error(file, "", "expected an object");
+    Error(file, "", "expected an object, got " + ContentReader::Describe(doc));
     return;
   }
   for (auto& [key, value] : doc.items())
@@ -143,7 +103,9 @@ void TrackContent::ReadScene(size_t index, const std::string& file, std::string_
   } else {
     Error(file, "name", "expected the name \"" + s.name + "\" the index gives this scene");
   }
-  std::string set = doc.value("set", std::string());
+  auto setIt = doc.find("set");
+  std::string_view set =
+      setIt == doc.end() ? std::string_view() : OneOf(*setIt, {"normal", "bonus", "temple"});
   if (set == "normal") {
     s.set = SceneSet::normal;
   } else if (set == "bonus") {
@@ -151,11 +113,15 @@ void TrackContent::ReadScene(size_t index, const std::string& file, std::string_
   } else if (set == "temple") {
     s.set = SceneSet::temple;
   } else {
-    Error(file, "set", "expected \"normal\", \"bonus\" or \"temple\"");
+    Error(file, "set",
+          "expected \"normal\", \"bonus\" or \"temple\", got " +
+              (setIt == doc.end() ? std::string("nothing") : ContentReader::Describe(*setIt)));
   }
   auto codes = doc.find("codes");
   if (codes == doc.end() || !codes->is_array()) {
-    Error(file, "codes", "expected a list of terrain codes");
+    Error(file, "codes",
+          "expected a list of terrain codes, got " +
+              (codes == doc.end() ? std::string("nothing") : ContentReader::Describe(*codes)));
   } else {
     for (size_t i = 0; i < codes->size(); ++i) {
       const json& c = (*codes)[i];
@@ -169,22 +135,33 @@ void TrackContent::ReadScene(size_t index, const std::string& file, std::string_
   auto look = doc.find("look");
   if (look == doc.end()) return;
   if (!look->is_object()) {
-    Error(file, "look", "expected an object");
+    Error(file, "look", "expected an object, got " + ContentReader::Describe(*look));
     return;
   }
   auto color = [&](const json& parent, const char* key, Color& out, const std::string& at) {
     auto it = parent.find(key);
     if (it == parent.end()) return;
-    if (!ReadColor(*it, out)) Error(file, at + "." + key, "expected a colour \"#rrggbb\" or [r, g, b]");
+    if (!ContentReader::ReadColor(*it, out))
+      Error(file, at + "." + key,
+            "expected a colour \"#rrggbb\" or [r, g, b] from 0 to 1, got " + ContentReader::Describe(*it));
   };
   auto number = [&](const json& parent, const char* key, float& out, const std::string& at) {
     auto it = parent.find(key);
     if (it == parent.end()) return;
-    if (!ReadNumber(*it, out)) Error(file, at + "." + key, "expected a number");
+    if (!ContentReader::Float(*it, out))
+      Error(file, at + "." + key, "expected a number, got " + ContentReader::Describe(*it));
   };
-  if (auto sky = look->find("sky"); sky != look->end() && sky->is_object()) {
+  auto section = [&](const char* key) -> const json* {
+    auto it = look->find(key);
+    if (it == look->end()) return nullptr;
+    if (it->is_object()) return &*it;
+    Error(file, std::string("look.") + key, "expected an object, got " + ContentReader::Describe(*it));
+    return nullptr;
+  };
+  if (const json* sky = section("sky")) {
     RenderSettings::Sky& k = s.look.sky;
-    std::string mode = sky->value("mode", std::string("gradient"));
+    auto modeIt = sky->find("mode");
+    std::string_view mode = modeIt == sky->end() ? "gradient" : OneOf(*modeIt, {"dome", "gradient"});
     if (mode == "dome") {
       k.mode = RenderSettings::SkyMode::Dome;
     } else if (mode == "gradient") {
@@ -197,9 +174,15 @@ void TrackContent::ReadScene(size_t index, const std::string& file, std::string_
     color(*sky, "bottom", k.bottom, "look.sky");
     number(*sky, "rotation", k.rotation, "look.sky");
     number(*sky, "cloudCover", k.cloudCover, "look.sky");
-    if (auto u = sky->find("useHorizon"); u != sky->end() && u->is_boolean()) k.useHorizon = u->get<bool>();
+    if (auto u = sky->find("useHorizon"); u != sky->end()) {
+      if (u->is_boolean()) {
+        k.useHorizon = u->get<bool>();
+      } else {
+        Error(file, "look.sky.useHorizon", "expected a switch, got " + ContentReader::Describe(*u));
+      }
+    }
   }
-  if (auto fog = look->find("fog"); fog != look->end() && fog->is_object()) {
+  if (const json* fog = section("fog")) {
     color(*fog, "color", s.look.fogColor, "look.fog");
     number(*fog, "start", s.look.fogDistance.x, "look.fog");
     number(*fog, "end", s.look.fogDistance.y, "look.fog");
@@ -223,9 +206,9 @@ bool TrackContent::LoadText(std::string_view indexText,
 
 bool TrackContent::Load(const std::filesystem::path& dir) {
   indexFile_ = (dir / kIndexFile).generic_string();
-  std::string index;
-  if (!ReadText(dir / kIndexFile, index)) {
-    Error(indexFile_, "", "cannot read the file");
+  std::string index, why;
+  if (!ContentFile::Read(dir / kIndexFile, index, &why)) {
+    Error(indexFile_, "", why);
     return false;
   }
   std::vector<std::string> names;
@@ -236,8 +219,8 @@ bool TrackContent::Load(const std::filesystem::path& dir) {
     if (names[i].empty()) continue;
     std::filesystem::path p = dir / (names[i] + ".json");
     std::string text;
-    if (!ReadText(p, text)) {
-      Error(p.generic_string(), "", "cannot read the scene file");
+    if (!ContentFile::Read(p, text, &why)) {
+      Error(p.generic_string(), "", why);
       continue;
     }
     ReadScene(i, p.generic_string(), text);

@@ -1,6 +1,7 @@
 #include "game/track/TrackSetup.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/app/Dump.h"
 #include "engine/content/PrefabLibrary.h"
@@ -20,6 +21,9 @@ namespace vt {
 
 namespace {
 
+// Longer than any segment, short enough that positions along a run stay precise.
+constexpr float kMaxSegmentLength = 1000;
+
 bool HasTerrainTemplates(const PrefabLibrary& prefabs) {
   for (const std::string& name : prefabs.Names())
     if (const GameObject* t = prefabs.Get(name); t && t->GetComponent<TerrainInformation>()) return true;
@@ -36,19 +40,58 @@ GameObject* BuildTemplate(World& world, const nlohmann::json& desc, const std::s
   return t;
 }
 
+void Refuse(std::vector<ContentError>& errors, std::string file, std::string object, std::string field,
+            std::string what) {
+  errors.push_back({std::move(file), std::move(object), std::move(field), std::move(what), 0, true});
+}
+
+// What the generator cannot run without: segments of a real length, a segment for every code a
+// scene lists, and a normal scene to start on. Anything less lays no track under the runner.
+void RequirePlayable(const PrefabLibrary& prefabs, const TrackContent& content, const std::string& indexFile,
+                     std::vector<ContentError>& errors) {
+  std::set<std::string, std::less<>> codes;
+  for (const std::string& name : prefabs.Names()) {
+    const GameObject* t = prefabs.Get(name);
+    const TerrainInformation* info = t ? t->GetComponent<TerrainInformation>() : nullptr;
+    if (!info) continue;
+    codes.insert(info->codeTerrain);
+    if (!(info->lengthTerrain > 0 && info->lengthTerrain <= kMaxSegmentLength))
+      Refuse(errors, std::string(prefabs.FileOf(name)), name, "TerrainInformation.lengthTerrain",
+             "a segment is longer than 0 and at most " + std::to_string(int(kMaxSegmentLength)) + ", not " +
+                 nlohmann::json(info->lengthTerrain).dump());
+  }
+  for (const TrackContent::Scene& s : content.scenes)
+    for (size_t i = 0; i < s.codes.size(); ++i)
+      if (!codes.count(s.codes[i]))
+        Refuse(errors, s.file, s.name, "codes[" + std::to_string(i) + "]",
+               "no segment has the code \"" + s.codes[i] + "\"");
+  if (content.scenes.empty()) {
+    // The index itself is unreadable: its own error says why, and now stops the game.
+    bool said = false;
+    for (ContentError& e : errors)
+      if (e.file == indexFile) said = e.fatal = true;
+    if (!said) Refuse(errors, indexFile, "", "scenes", "the track has no scenes to run on");
+  } else if (content.SceneIndices(TrackContent::SceneSet::normal).empty()) {
+    Refuse(errors, indexFile, "", "scenes", "no normal scene with codes to start the run on");
+  }
+}
+
 }  // namespace
 
 TrackBuild TrackSetup::BuildTrack(World& world, PrefabLibrary& prefabs,
                                   const std::filesystem::path& contentDir, GameObject* mainCamera) {
   TrackBuild b;
   GameLayers::Register();
+  // Only the problems of what this call loads: the caller has reported the rest already.
+  const size_t before = prefabs.errors().size();
   if (!HasTerrainTemplates(prefabs)) prefabs.LoadFolder(contentDir / "terrains");
-  b.errors = prefabs.errors();
+  b.errors.assign(prefabs.errors().begin() + long(before), prefabs.errors().end());
 
   TrackContent content;
   content.Load(contentDir / "scenes");
   b.errors.insert(b.errors.end(), content.errors.begin(), content.errors.end());
   const std::string indexFile = (contentDir / "scenes" / TrackContent::kIndexFile).generic_string();
+  RequirePlayable(prefabs, content, indexFile, b.errors);
 
   b.poolObject = world.CreateObject("PoolTerrains");
   b.pool = b.poolObject->AddComponent<CreatePoolTerrains>();

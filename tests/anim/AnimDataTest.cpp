@@ -40,8 +40,8 @@ TEST(AnimClipTest, BadClipsAreRefusedWithAReason) {
     const char* says;
   };
   const Case cases[] = {
-      {"", "not valid JSON"},
-      {R"({"length": 1,)", "not valid JSON"},
+      {"", "malformed JSON"},
+      {R"({"length": 1,)", "malformed JSON"},
       {"[1, 2]", "object"},
       {R"({"name": "a"})", "length"},
       {R"({"length": -1})", "length"},
@@ -99,7 +99,7 @@ TEST(AnimatorControllerTest, BadControllersAreRefusedWithAReason) {
     const char* says;
   };
   const Case cases[] = {
-      {"{states: []}", "not valid JSON"},
+      {"{states: []}", "malformed JSON"},
       {R"({"states": {}})", "states must be a list"},
       {R"({"stats": []})", "unknown key stats"},
       {R"({"states": [{"clip": "a"}]})", "needs a name"},
@@ -163,10 +163,10 @@ TEST_F(ClipLibraryTest, LoadsClipsAndControllersFromAFolder) {
   Write("nested/deep.json", R"({"length": 1})");
 
   ClipLibrary lib;
-  std::vector<std::string> errors;
+  std::vector<ContentError> errors;
   EXPECT_EQ(lib.LoadFolder(dir.string(), &errors), 3);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("broken.json"), std::string::npos);
+  EXPECT_NE(errors[0].Line().find("broken.json"), std::string::npos);
 
   auto run = lib.FindClip("run");  // named after the file up to its first dot
   ASSERT_TRUE(run);
@@ -186,15 +186,16 @@ TEST_F(ClipLibraryTest, LoadsClipsAndControllersFromAFolder) {
 
 TEST_F(ClipLibraryTest, MissingFolderAndFilesAreReported) {
   ClipLibrary lib;
-  std::vector<std::string> errors;
+  std::vector<ContentError> errors;
   EXPECT_EQ(lib.LoadFolder((dir / "absent").string(), &errors), 0);
   EXPECT_EQ(errors.size(), 1u);
-  std::string error;
+  ContentError error;
   EXPECT_FALSE(lib.LoadFile((dir / "absent.json").string(), &error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  EXPECT_EQ(error.Line(), (dir / "absent.json").string() + ": no such file");
   AnimatorController bad;
   bad.states.resize(2);  // unnamed states
-  EXPECT_FALSE(lib.AddController(bad, &error));
+  std::string why;
+  EXPECT_FALSE(lib.AddController(bad, &why));
   EXPECT_EQ(lib.controllerCount(), 0u);
 }
 

@@ -34,7 +34,7 @@ TEST_F(SoundLibraryTest, LoadsEveryWavUnderTheFolderByFileName) {
   Place("jump.wav", "jump");
   std::ofstream(root / "notes.txt") << "not a sound";
   SoundLibrary lib;
-  std::vector<std::string> errors;
+  std::vector<ContentError> errors;
   EXPECT_EQ(lib.LoadFolder(root.string(), &errors), 3);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(lib.names(), (std::vector<std::string>{"coin", "crash", "jump"}));
@@ -48,17 +48,18 @@ TEST_F(SoundLibraryTest, ReportsBadFilesAndDuplicatesAndKeepsTheFirst) {
   Place("b/coin.wav", "key");
   std::ofstream(root / "broken.wav") << "RIFF....WAVE";
   SoundLibrary lib;
-  std::vector<std::string> errors;
+  std::vector<ContentError> errors;
   EXPECT_EQ(lib.LoadFolder(root.string(), &errors), 1);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("b/coin.wav: sound 'coin' is loaded already"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[1].find("broken.wav"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[0].Line().find("b/coin.wav: sound 'coin' is loaded already"), std::string::npos)
+      << errors[0].Line();
+  EXPECT_NE(errors[1].Line().find("broken.wav"), std::string::npos) << errors[1].Line();
   EXPECT_LT(lib.Find("coin")->length(), 0.6);  // still the first one, not the longer key
 
   errors.clear();
   EXPECT_EQ(lib.LoadFolder((root / "missing").string(), &errors), 0);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("not a folder"), std::string::npos);
+  EXPECT_EQ(errors[0].what, "no such folder");
   EXPECT_FALSE(lib.Add(AudioClip{}));
 }
 

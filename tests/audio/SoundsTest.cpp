@@ -59,14 +59,14 @@ class SoundsTest : public ::testing::Test {
   }
   static SoundLibrary* library_;
   static int loaded_;
-  static std::vector<std::string> errors_;
+  static std::vector<ContentError> errors_;
 };
 SoundLibrary* SoundsTest::library_ = nullptr;
 int SoundsTest::loaded_ = 0;
-std::vector<std::string> SoundsTest::errors_;
+std::vector<ContentError> SoundsTest::errors_;
 
 TEST_F(SoundsTest, EveryGeneratedFileLoadsAsSixteenBitAt44k) {
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_TRUE(errors_.empty()) << errors_.front().Line();
   std::vector<std::string> want(std::begin(kEffects), std::end(kEffects));
   want.push_back("music");
   for (const std::string& name : want) {

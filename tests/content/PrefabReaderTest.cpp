@@ -39,12 +39,6 @@ std::string Nested(int depth) {
   return text + "}";
 }
 
-std::string NestedPath(int depth) {
-  std::string path = "Seg";
-  for (int i = 0; i < depth; ++i) path += "/n";
-  return path;
-}
-
 class PrefabReaderTest : public ::testing::Test {
  protected:
   GameObject* Load(const std::string& text) {
@@ -223,8 +217,7 @@ TEST_F(PrefabReaderTest, EachProblemIsOneLineNamingFileObjectAndField) {
        "t.json: Seg/GameObject: name: missing"},
       {"copy of another prefab", R"({"name": "Seg", "children": [{"prefab": "Coin"}]})",
        "t.json: Seg: prefab: copies of other prefabs (\"Coin\") can only be placed in scenes"},
-      {"nesting too deep", Nested(100000),
-       "t.json: " + NestedPath(63) + ": children: objects are nested deeper than 64 levels"},
+      {"nesting too deep", Nested(100000), "t.json: nested deeper than 64 levels at line 1", false},
       {"root without a name", R"({"tag": "X"})", "t.json: name: missing", false},
       {"root is not an object", "[1, 2]", "t.json: expected an object description, got a list of 2", false},
   };

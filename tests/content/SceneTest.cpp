@@ -80,7 +80,8 @@ TEST(SceneFileTest, ProblemsAreReportedAndTheRestLoads) {
          "fields": {"coin": {"prefab": "Gem"}}}]}]})",
        true, "s.json: A: Track.coin: no prefab named \"Gem\" is loaded", 1},
       {"unknown scene member", R"({"objects": [], "object": []})", true, "s.json: object: unknown member", 0},
-      {"objects not a list", R"({"objects": {}})", true, "s.json: objects: expected a list of objects", 0},
+      {"objects not a list", R"({"objects": {}})", true,
+       "s.json: objects: expected a list of objects, got an object", 0},
       {"malformed", "{\"objects\": [\n{\"name\": \"A\"}\n", true, "", 0},
   };
   for (const Case& c : cases) {

@@ -17,7 +17,7 @@ GameScene::GameScene(int screenW, int screenH) {
   s.Set<FrameMoments>(&script);
   physics = std::make_unique<PhysicsWorld>(world);
   SetupGame(world, content, VT_CONTENT_DIR, GameGround::TestGround);
-  for (auto& e : content.errors) ADD_FAILURE() << "content: " << e;
+  for (auto& e : content.errors) ADD_FAILURE() << "content: " << e.Line();
 }
 
 GameScene::~GameScene() = default;

@@ -24,9 +24,10 @@
 namespace vt {
 namespace {
 
-bool Mentions(const std::vector<std::string>& errors, std::string_view text) {
-  return std::any_of(errors.begin(), errors.end(),
-                     [&](const std::string& e) { return e.find(text) != std::string::npos; });
+std::string Lines(const std::vector<ContentError>& errors) {
+  std::string s;
+  for (const ContentError& e : errors) s += e.Line() + "\n";
+  return s;
 }
 
 TEST(GameSetupTest, ContentWithoutTheRunnerOrTheGroundIsReportedNotSkipped) {
@@ -39,9 +40,10 @@ TEST(GameSetupTest, ContentWithoutTheRunnerOrTheGroundIsReportedNotSkipped) {
   PhysicsWorld physics(world);
   GameContent content(world);
   SetupGame(world, content, dir.path().string(), GameGround::TestGround);
-  EXPECT_TRUE(Mentions(content.errors, "no prefab named Hero001"))
-      << ::testing::PrintToString(content.errors);
-  EXPECT_TRUE(Mentions(content.errors, "no prefab named TestGround"));
+  const std::string lines = Lines(content.errors);
+  EXPECT_NE(lines.find("Hero001: no such character is loaded"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("TestGround: no prefab of this name is loaded"), std::string::npos) << lines;
+  EXPECT_FALSE(content.CanRun());
   EXPECT_EQ(session.modules.mainCharacter, nullptr);
 }
 
@@ -67,7 +69,7 @@ struct HeadlessGame {
     services.input.SetScreenSize(480, 800);
     ui.AttachTo(drawing);
     SetupGame(world, content, VT_CONTENT_DIR);
-    for (const std::string& e : content.errors) ADD_FAILURE() << "content: " << e;
+    for (const ContentError& e : content.errors) ADD_FAILURE() << "content: " << e.Line();
   }
   void Frame() { services.Frame(world); }
   // The dump, once the run is on: a game still loading would prove little.

@@ -201,7 +201,8 @@ TEST(TrackContent, TheValidatorNamesEachKindOfFault) {
          Field(f.segments["Seg_A"], "percentRan") = 30;
        },
        "can never stand in"},
-      {"a chance above 100", [](Fixture& f) { Field(f.segments["Seg_A"], "percentRan") = 130; }, "0 to 100"},
+      {"a chance above 100", [](Fixture& f) { Field(f.segments["Seg_A"], "percentRan") = 130; },
+       "outside 0..100"},
       {"a file that is not JSON",
        [](Fixture& f) { f.segments["Seg_E"] = std::string("{\"name\": \"Seg_E\","); }, "malformed JSON"},
       {"a scene file naming another scene", [](Fixture& f) { f.scenes["two"]["name"] = "three"; },

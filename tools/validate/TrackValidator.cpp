@@ -57,8 +57,6 @@ class Checker {
             "a code may not hold \";\" (it separates stored codes)");
     if (!(info.lengthTerrain > 0))
       Error(file, name, "TerrainInformation.lengthTerrain", "the length must be above 0");
-    if (info.percentRan < 0 || info.percentRan > 100)
-      Error(file, name, "TerrainInformation.percentRan", "a chance in percent, 0 to 100");
     if (!info.coinDisplays)
       Error(file, name, "TerrainInformation.coinDisplays", "required: the group of coin groups");
     if (!info.coinInsteads)
