@@ -328,13 +328,8 @@ void World::Step(float unscaledDelta) {
   FreeDestroyed();
 }
 
-void World::FreeObject(GameObject* obj) {
-  ++hierarchyVersion_;
-  for (GameObject* ch : obj->children_) {
-    ch->parent_ = nullptr;
-    FreeObject(ch);
-  }
-  obj->children_.clear();
+void World::NotifyDestroyed(GameObject* obj) {
+  for (GameObject* ch : obj->children_) NotifyDestroyed(ch);
   for (auto& c : obj->components_) {
     scheduler_.Forget(c.get());
     LeaveActive(*c);
@@ -342,6 +337,15 @@ void World::FreeObject(GameObject* obj) {
     if (c->awoken_) c->OnDestroy();
     if (c->inWorldList_) --componentCount_;
   }
+}
+
+void World::FreeObject(GameObject* obj) {
+  ++hierarchyVersion_;
+  for (GameObject* ch : obj->children_) {
+    ch->parent_ = nullptr;
+    FreeObject(ch);
+  }
+  obj->children_.clear();
   obj->components_.clear();
   size_t idx = obj->worldIndex_;
   if (idx != objects_.size() - 1) {
@@ -365,6 +369,9 @@ void World::FreeDestroyed() {
     auto& v = o->components_;
     v.erase(std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }));
   }
+  // Every destroyed tree hears OnDestroy before any of them is freed: a component may let go of
+  // an object of another tree in the same batch (the world's teardown destroys them all at once),
+  // and that object must still be there, marked, when it does.
   while (!destroyQueue_.empty()) {
     GameObject* obj = destroyQueue_.back();
     destroyQueue_.pop_back();
@@ -377,8 +384,11 @@ void World::FreeDestroyed() {
       auto it = std::find(roots_.begin(), roots_.end(), obj);
       if (it != roots_.end()) roots_.erase(it);
     }
-    FreeObject(obj);
+    NotifyDestroyed(obj);
+    freeing_.push_back(obj);
   }
+  for (GameObject* obj : freeing_) FreeObject(obj);
+  freeing_.clear();
 }
 
 }  // namespace vt

@@ -88,6 +88,7 @@ class World {
   void LeaveActive(Component& c);
   void MergePending();
   void FreeDestroyed();
+  void NotifyDestroyed(GameObject* obj);
   void FreeObject(GameObject* obj);
 
   Clock clock_;
@@ -105,6 +106,7 @@ class World {
   bool activeDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
+  std::vector<GameObject*> freeing_;  // kept, so a frame that destroys allocates nothing new
   std::vector<WorldSystem*> systems_;
   uint64_t hierarchyVersion_ = 1;
 };

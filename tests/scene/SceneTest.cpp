@@ -1,6 +1,7 @@
 // Objects, transforms, lifecycle order, copies of templates and destruction.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,40 @@ TEST_F(SceneTest, DestroyingAParentAfterItsChildFreesBothOnce) {
   world.Step(0.016f);
   EXPECT_EQ(world.objectCount(), 0u);
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "c.OnDestroy"), 1);
+}
+
+// Lets go of an object it made elsewhere in the scene when it goes, as a runner's shadow does.
+class Releaser : public Behaviour<Releaser> {
+  VT_COMPONENT(Releaser)
+ public:
+  GameObject* made = nullptr;
+  void OnDestroy() override {
+    if (!made) return;
+    g_log.push_back("release " + made->name());
+    world().Destroy(made);
+  }
+};
+
+TEST_F(SceneTest, OnDestroyMayLetGoOfAnObjectDestroyedInTheSameBatch) {
+  // The made object's tree is freed first in the frame's batch (the queue runs from its end), and
+  // at the World's teardown every tree goes at once: the releaser must still find it whole.
+  for (bool teardown : {false, true}) {
+    g_log.clear();
+    auto w = std::make_unique<World>();
+    GameObject* holder = w->CreateObject("Holder");
+    GameObject* page = w->CreateObject("Page");
+    holder->AddComponent<Releaser>()->made = w->CreateObject("Shadow", page);
+    w->Step(0.016f);
+    if (teardown) {
+      w.reset();
+    } else {
+      w->Destroy(holder);
+      w->Destroy(page);
+      w->Step(0.016f);
+      EXPECT_EQ(w->objectCount(), 0u);
+    }
+    EXPECT_EQ(g_log, (std::vector<std::string>{"release Shadow"})) << (teardown ? "teardown" : "frame");
+  }
 }
 
 }  // namespace
