@@ -119,10 +119,10 @@ std::vector<std::filesystem::path> ContentFile::List(const std::filesystem::path
     fs::file_status st = e.status(sec);  // through links
     if (fs::is_regular_file(st)) {
       files.push_back(e.path());
+    } else if (sec && st.type() != fs::file_type::not_found) {
+      errors.push_back({e.path().generic_string(), "", "", "cannot read it: " + sec.message(), 0});
     } else {
-      errors.push_back(
-          {e.path().generic_string(), "", "",
-           sec ? "cannot read it: " + sec.message() : "not a regular file but " + KindOf(st.type()), 0});
+      errors.push_back({e.path().generic_string(), "", "", "not a regular file but " + KindOf(st.type()), 0});
     }
   };
   if (recursive) {
