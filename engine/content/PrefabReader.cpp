@@ -176,6 +176,8 @@ GameObject* ResolvePath(GameObject& root, std::string_view path) {
 
 // Deeper trees are a mistake in the file, and would only exhaust the stack.
 constexpr int kMaxDepth = 64;
+// Eight times the largest shipped segment: more is a mistake that every copy would multiply.
+constexpr int kMaxObjects = 4096;
 
 const char* const kObjectMembers[] = {"name",      "tag",        "layer",   "active",   "position",
                                       "rotation",  "scale",      "mesh",    "collider", "colliders",
@@ -207,6 +209,7 @@ bool PrefabReader::Parse(std::string_view text, json& out) {
 
 GameObject* PrefabReader::Build(const json& desc, GameObject* parent) {
   pending_.clear();
+  built_ = 0;
   GameObject* root = BuildObject(desc, parent, 0);
   if (root) ResolveRefs(*root);
   pending_.clear();
@@ -231,6 +234,7 @@ GameObject* PrefabReader::BuildObject(const json& desc, GameObject* parent, int 
     return nullptr;
   }
   GameObject* obj = world_.CreateTemplate(name, parent);
+  ++built_;
   if (!named) Error(obj, "name", it == desc.end() ? "missing" : "expected a name, got " + Describe(*it));
 
   for (auto& [key, value] : desc.items())
@@ -244,7 +248,15 @@ GameObject* PrefabReader::BuildObject(const json& desc, GameObject* parent, int 
     } else if (depth + 1 >= kMaxDepth) {
       Error(obj, "children", "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
     } else {
-      for (const json& c : *ch) BuildObject(c, obj, depth + 1);
+      for (const json& c : *ch) {
+        if (built_ >= kMaxObjects) {
+          Error(
+              obj, "children",
+              "the tree holds more than " + std::to_string(kMaxObjects) + " objects; the rest are left out");
+          break;
+        }
+        BuildObject(c, obj, depth + 1);
+      }
     }
   }
   return obj;

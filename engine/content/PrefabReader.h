@@ -76,6 +76,7 @@ class PrefabReader {
   std::vector<ContentError> errors_;
   std::vector<PrefabRef> prefabRefs_;
   std::vector<PendingRef> pending_;
+  int built_ = 0;  // objects of the tree being built
 };
 
 }  // namespace vt

@@ -62,8 +62,8 @@ bool TrackContent::ReadIndex(std::string_view text, std::vector<std::string>& na
   for (auto& [key, value] : doc.items())
     if (key != "scenes" && key != "camera" && key != "world") Error(indexFile_, key, "unknown member");
   auto list = doc.find("scenes");
-  if (list == doc.end() || !list->is_array() || list->empty()) {
-    Error(indexFile_, "scenes", "expected a list of scene names");
+  if (list == doc.end() || !list->is_array() || list->empty() || list->size() > kMaxScenes) {
+    Error(indexFile_, "scenes", "expected a list of 1 to " + std::to_string(kMaxScenes) + " scene names");
     return false;
   }
   for (const json& n : *list) {
@@ -79,8 +79,15 @@ bool TrackContent::ReadIndex(std::string_view text, std::vector<std::string>& na
     }
     names.push_back(n.get<std::string>());
   }
-  if (auto c = doc.find("camera"); c != doc.end()) camera = *c;
-  if (auto w = doc.find("world"); w != doc.end()) worldObjects = *w;
+  for (auto [key, out] : {std::pair{"camera", &camera}, std::pair{"world", &worldObjects}}) {
+    auto it = doc.find(key);
+    if (it == doc.end()) continue;
+    if (it->is_object()) {
+      *out = *it;
+    } else {
+      Error(indexFile_, key, "expected an object description, got " + ContentReader::Describe(*it));
+    }
+  }
   return true;
 }
 
@@ -118,7 +125,14 @@ void TrackContent::ReadScene(size_t index, const std::string& file, std::string_
               (setIt == doc.end() ? std::string("nothing") : ContentReader::Describe(*setIt)));
   }
   auto codes = doc.find("codes");
-  if (codes == doc.end() || !codes->is_array()) {
+  size_t total = 0;
+  for (const Scene& other : scenes) total += other.codes.size();
+  if (codes != doc.end() && codes->is_array() && total + codes->size() > kMaxCodes) {
+    // Every code is a segment instance built before the run: lists this long would not fit.
+    Error(file, "codes",
+          std::to_string(codes->size()) + " codes make the track's scenes longer than " +
+              std::to_string(kMaxCodes) + " codes in all");
+  } else if (codes == doc.end() || !codes->is_array()) {
     Error(file, "codes",
           "expected a list of terrain codes, got " +
               (codes == doc.end() ? std::string("nothing") : ContentReader::Describe(*codes)));

@@ -17,6 +17,9 @@ namespace vt {
 class TrackContent {
  public:
   static constexpr const char* kIndexFile = "Track.json";
+  // Far above the shipped track (five scenes of under twenty codes), far below what memory allows.
+  static constexpr size_t kMaxScenes = 64;
+  static constexpr size_t kMaxCodes = 512;  // of all scenes together
 
   enum class SceneSet { normal, bonus, temple };
   struct Scene {

@@ -135,6 +135,23 @@ TEST(DamagedContent, EachDamageIsRefusedOrReportedInOneLine) {
       {"a clip that is not a clip",
        [](const ContentCopy& c) { c.Edit("clips/RunnerJump.json", [](json& j) { j["length"] = "long"; }); },
        0, "clips/RunnerJump.json: clip RunnerJump: length must be a number of seconds above 0"},
+      // Counts that would multiply into more objects than memory holds are cut at their limit.
+      {"a scene of six hundred codes",
+       [](const ContentCopy& c) {
+         c.Edit("scenes/city.json", [](json& j) { j["codes"] = std::vector<std::string>(600, "C01"); });
+       },
+       0, "scenes/city.json: codes: 600 codes make the track's scenes longer than 512 codes in all"},
+      {"a prefab of five thousand objects",
+       [](const ContentCopy& c) {
+         c.Edit("terrains/city/Seg_C13.json", [](json& j) {
+           j["name"] = "Crowd";
+           j["components"] = json::array();
+           j["children"] = std::vector<json>(5000, json{{"name", "n"}});
+         });
+         fs::rename(c / "terrains/city/Seg_C13.json", c / "terrains/city/Crowd.json");
+         fs::copy(VT_CONTENT_DIR "/terrains/city/Seg_C13.json", c / "terrains/city/Seg_C13.json");
+       },
+       0, "terrains/city/Crowd.json: Crowd: children: the tree holds more than 4096 objects"},
       // What the game cannot run without stops it before the first frame.
       {"no runner", [](const ContentCopy& c) { fs::remove(c / "characters/Hero001.json"); }, 1,
        "characters: Hero001: no such character is loaded"},
