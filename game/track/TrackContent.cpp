@@ -69,7 +69,7 @@ bool TrackContent::ReadIndex(std::string_view text, std::vector<std::string>& na
   for (const json& n : *list) {
     // The name is also the scene's file name in this folder.
     if (!n.is_string() || n.get_ref<const std::string&>().empty() ||
-        n.get_ref<const std::string&>().find_first_of("/\\") != std::string::npos ||
+        n.get_ref<const std::string&>().find_first_of(std::string_view("/\\\0", 3)) != std::string::npos ||
         n.get_ref<const std::string&>()[0] == '.') {
       Error(indexFile_, "scenes",
             "every scene is named by a file name in this folder, got " +

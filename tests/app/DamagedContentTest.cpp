@@ -135,6 +135,13 @@ TEST(DamagedContent, EachDamageIsRefusedOrReportedInOneLine) {
       {"a clip that is not a clip",
        [](const ContentCopy& c) { c.Edit("clips/RunnerJump.json", [](json& j) { j["length"] = "long"; }); },
        0, "clips/RunnerJump.json: clip RunnerJump: length must be a number of seconds above 0"},
+      {"a scene named like a path out of the folder",
+       [](const ContentCopy& c) {
+         c.Edit("scenes/Track.json", [](json& j) { j["scenes"][1] = "../../freight"; });
+       },
+       0,
+       "scenes/Track.json: scenes: every scene is named by a file name in this folder, got "
+       "\"../../freight\""},
       // Counts that would multiply into more objects than memory holds are cut at their limit.
       {"a scene of six hundred codes",
        [](const ContentCopy& c) {
