@@ -47,14 +47,17 @@ bool ClipLibrary::LoadFile(const std::string& path, ContentError* error) {
   // Only the top level decides the kind; the parsers check the rest.
   bool isController = top.is_object() && top.contains("states");
   std::string why;
+  // A second file of a taken name is refused: which of the two a state plays would hang on the order.
   if (isController) {
     auto c = AnimatorController::FromJson(text, &why);
     if (c && c->name.empty()) c->name = stem;
+    if (c && FindController(c->name)) return fail("a controller named " + c->name + " is loaded already");
     if (c && AddController(std::move(*c), &why)) return true;
   } else {
     auto clip = AnimClip::FromJson(text, &why);
     if (clip) {
       if (clip->name.empty()) clip->name = stem;
+      if (FindClip(clip->name)) return fail("a clip named " + clip->name + " is loaded already");
       AddClip(std::move(*clip));
       return true;
     }

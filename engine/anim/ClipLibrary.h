@@ -26,7 +26,8 @@ class ClipLibrary {
   size_t controllerCount() const { return controllers_.size(); }
 
   // One JSON file: a controller when it has "states", a clip otherwise. Without a "name" the
-  // file's name up to its first dot is used ("run.json", "run.clip.json" -> "run").
+  // file's name up to its first dot is used ("run.json", "run.clip.json" -> "run"). A name that
+  // is taken already refuses the file.
   bool LoadFile(const std::string& path, ContentError* error = nullptr);
   // Every *.json file of a folder (not its sub-folders), in name order. Returns how many loaded;
   // each file that failed adds its problem to *errors.

@@ -1,7 +1,7 @@
 #include "game/track/TrackSetup.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/app/Dump.h"
 #include "engine/content/PrefabLibrary.h"
@@ -49,12 +49,16 @@ void Refuse(std::vector<ContentError>& errors, std::string file, std::string obj
 // scene lists, and a normal scene to start on. Anything less lays no track under the runner.
 void RequirePlayable(const PrefabLibrary& prefabs, const TrackContent& content, const std::string& indexFile,
                      std::vector<ContentError>& errors) {
-  std::set<std::string, std::less<>> codes;
+  std::map<std::string, std::string, std::less<>> codes;  // code -> the segment that has it
   for (const std::string& name : prefabs.Names()) {
     const GameObject* t = prefabs.Get(name);
     const TerrainInformation* info = t ? t->GetComponent<TerrainInformation>() : nullptr;
     if (!info) continue;
-    codes.insert(info->codeTerrain);
+    if (auto [it, fresh] = codes.emplace(info->codeTerrain, name); !fresh)
+      errors.push_back({std::string(prefabs.FileOf(name)), name, "TerrainInformation.codeTerrain",
+                        "the code \"" + info->codeTerrain + "\" is also " + it->second +
+                            "'s, whose segment the track uses",
+                        0});
     if (!(info->lengthTerrain > 0 && info->lengthTerrain <= kMaxSegmentLength))
       Refuse(errors, std::string(prefabs.FileOf(name)), name, "TerrainInformation.lengthTerrain",
              "a segment is longer than 0 and at most " + std::to_string(int(kMaxSegmentLength)) + ", not " +

@@ -132,6 +132,15 @@ TEST(DamagedContent, EachDamageIsRefusedOrReportedInOneLine) {
          fs::copy(c / "terrains/city/Seg_C01.json", c / "terrains/city/Seg_C01_copy.json");
        },
        0, "terrains/city/Seg_C01_copy.json: Seg_C01: a prefab of this name is already loaded from"},
+      {"two segments of one code",
+       [](const ContentCopy& c) {
+         fs::copy(c / "terrains/city/Seg_C01.json", c / "terrains/city/Seg_X.json");
+         c.Edit("terrains/city/Seg_X.json", [](json& j) { j["name"] = "Seg_X"; });
+       },
+       0, "Seg_X: TerrainInformation.codeTerrain: the code \"C01\" is also Seg_C01's"},
+      {"a copied clip file",
+       [](const ContentCopy& c) { fs::copy(c / "clips/RunnerJump.json", c / "clips/RunnerJump2.json"); }, 0,
+       "clips/RunnerJump2.json: a clip named RunnerJump is loaded already"},
       {"a clip that is not a clip",
        [](const ContentCopy& c) { c.Edit("clips/RunnerJump.json", [](json& j) { j["length"] = "long"; }); },
        0, "clips/RunnerJump.json: clip RunnerJump: length must be a number of seconds above 0"},
