@@ -3,7 +3,8 @@
 //
 // A prefab with bad values is still loaded without them (see PrefabReader) so one typo never
 // takes a segment out of the game; every problem is in errors() for the validator to fail on.
-// A file that is not JSON, has no root name, or repeats a loaded name is left out.
+// A file that is not a readable regular file, not JSON (or nested past the reader's limit), has no
+// root name, or repeats a loaded name is left out.
 // Look-ups by name are for loading and spawning code, not the per-frame path: keep the
 // template pointer (or a resolved AssetRef) instead.
 #pragma once

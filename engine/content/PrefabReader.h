@@ -1,9 +1,10 @@
 // Turns one JSON object description into a tree of template GameObjects with their components
 // and field values. Used by PrefabLibrary and Scene for one file at a time; the World owns the objects.
 //
-// A bad value never stops the load: it is reported and the field keeps its default, an unknown
-// component is left out, a dangling reference stays null. Only a file that is not JSON, or a root
-// that is not a named object, yields no tree.
+// A bad value never stops the load: it is reported and the field keeps its default (also one
+// outside the field's range), an unknown component is left out, a dangling reference stays null.
+// Only a file that is not JSON (or nests past the content reader's limit), or a root that is not a
+// named object, yields no tree.
 #pragma once
 
 #include <functional>

@@ -39,7 +39,8 @@ void RegisterGameLabels();
 // Needs: the World's GameSession and PhysicsWorld (added before this call), the RenderSystem when
 // drawing, and the World's InputQueue fed each frame. Loads clips and prefabs into `content`, makes the
 // scene, starts the run (at once, or once the track is laid) and marks "play". Registers the dump keys
-// "statusGame" and "runner" (and the track's).
+// "statusGame" and "runner" (and the track's). Every content problem goes to content.errors; when one
+// is fatal (no runner, no run clip, a track that cannot be laid) the caller must not start.
 // Track: the endless railway, built while a loading bar fills; the run starts once it is laid.
 // TestGround: the flat scrolling test ground with wide stretches and a raised block, for runner checks.
 enum class GameGround { Track, TestGround };
