@@ -4,7 +4,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ContentFile.h"
 #include "engine/scene/Curve.h"
 
 namespace vt {
@@ -78,14 +77,6 @@ bool ContentReader::Parse(std::string_view text, json& out, ContentError& err) {
   return false;
 }
 
-bool ContentReader::Load(const std::filesystem::path& path, const std::string& label, json& out,
-                         ContentError& err) {
-  err.file = label;
-  std::string text;
-  if (!ContentFile::Read(path, text, &err.what)) return false;
-  return Parse(text, out, err);
-}
-
 std::string ContentReader::Describe(const json& v) {
   switch (v.type()) {
     case json::value_t::null:
@@ -144,12 +135,6 @@ bool ContentReader::Int(const json& v, int& out, int64_t lo, int64_t hi) {
     return true;
   }
   return false;
-}
-
-bool ContentReader::Text(const json& v, std::string& out) {
-  if (!v.is_string()) return false;
-  out = v.get<std::string>();
-  return true;
 }
 
 bool ContentReader::ReadVec2(const json& v, Vec2& out) {

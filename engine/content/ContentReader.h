@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -28,9 +27,6 @@ class ContentReader {
   // Parses a whole file's bytes. On malformed JSON, or nesting deeper than kMaxDepth, returns false
   // with err.what (and err.line) set; err.file is left as the caller set it.
   static bool Parse(std::string_view text, nlohmann::json& out, ContentError& err);
-  // Reads (see ContentFile) and parses path; err.file is label.
-  static bool Load(const std::filesystem::path& path, const std::string& label, nlohmann::json& out,
-                   ContentError& err);
 
   // "null", "a switch", the number itself, "a text", "a list of 3", "an object": for messages.
   static std::string Describe(const nlohmann::json& v);
@@ -42,7 +38,6 @@ class ContentReader {
   static bool Floats(const nlohmann::json& v, float* out, size_t n);
   // A whole number (written 3 or 3.0) within [lo, hi].
   static bool Int(const nlohmann::json& v, int& out, int64_t lo = INT_MIN, int64_t hi = INT_MAX);
-  static bool Text(const nlohmann::json& v, std::string& out);
   static bool ReadVec2(const nlohmann::json& v, Vec2& out);
   static bool ReadVec3(const nlohmann::json& v, Vec3& out);
   // [x, y, z] in degrees or {"quat": [x, y, z, w]} (normalised; a zero quaternion is refused).
