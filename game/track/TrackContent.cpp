@@ -92,6 +92,13 @@ bool TrackContent::ReadIndex(std::string_view text, std::vector<std::string>& na
 }
 
 void TrackContent::ReadScene(size_t index, const std::string& file, std::string_view text) {
+  const size_t before = errors.size();
+  ReadSceneFields(index, file, text);
+  // The scene is the object its file describes.
+  for (size_t i = before; i < errors.size(); ++i) errors[i].object = scenes[index].name;
+}
+
+void TrackContent::ReadSceneFields(size_t index, const std::string& file, std::string_view text) {
   Scene& s = scenes[index];
   s.file = file;
   json doc;

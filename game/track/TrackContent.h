@@ -51,6 +51,7 @@ class TrackContent {
  private:
   bool ReadIndex(std::string_view text, std::vector<std::string>& names);
   void ReadScene(size_t index, const std::string& file, std::string_view text);
+  void ReadSceneFields(size_t index, const std::string& file, std::string_view text);
   void Error(const std::string& file, std::string field, std::string what);
   std::string indexFile_ = kIndexFile;
 };

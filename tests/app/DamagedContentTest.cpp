@@ -85,7 +85,7 @@ TEST(DamagedContent, EachDamageIsRefusedOrReportedInOneLine) {
       // A wrong type keeps the default: the scene stays a normal scene and the run goes on.
       {"a scene's set is a number",
        [](const ContentCopy& c) { c.Edit("scenes/city.json", [](json& j) { j["set"] = 5; }); }, 0,
-       "scenes/city.json: set: expected \"normal\", \"bonus\" or \"temple\", got 5"},
+       "scenes/city.json: city: set: expected \"normal\", \"bonus\" or \"temple\", got 5"},
       {"a runner field of the wrong type",
        [](const ContentCopy& c) {
          c.Edit("characters/Hero001.json", [](json& j) {
@@ -105,7 +105,7 @@ TEST(DamagedContent, EachDamageIsRefusedOrReportedInOneLine) {
        [](const ContentCopy& c) {
          c.Edit("scenes/seaside.json", [](json& j) { j["look"]["sky"] = "blue"; });
        },
-       0, "scenes/seaside.json: look.sky: expected an object, got a text"},
+       0, "scenes/seaside.json: seaside: look.sky: expected an object, got a text"},
       // Files that are not what their name says are left out; the rest of the content is whole.
       {"an extra prefab nested a million deep",
        [](const ContentCopy& c) { c.Write("terrains/city/Deep.json", Nested(1000000)); }, 0,
@@ -156,7 +156,7 @@ TEST(DamagedContent, EachDamageIsRefusedOrReportedInOneLine) {
        [](const ContentCopy& c) {
          c.Edit("scenes/city.json", [](json& j) { j["codes"] = std::vector<std::string>(600, "C01"); });
        },
-       0, "scenes/city.json: codes: 600 codes make the track's scenes longer than 512 codes in all"},
+       0, "scenes/city.json: city: codes: 600 codes make the track's scenes longer than 512 codes in all"},
       {"a prefab of five thousand objects",
        [](const ContentCopy& c) {
          c.Edit("terrains/city/Seg_C13.json", [](json& j) {
