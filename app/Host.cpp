@@ -216,7 +216,7 @@ int RunGame(const Options& opt) {
         ui.SetScreenSize(window.width(), window.height());
       }
       auto now = std::chrono::steady_clock::now();
-      dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+      if (!opt.fixedFrame) dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
       last = now;
     }
     script.Feed(next, input);

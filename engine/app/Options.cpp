@@ -26,6 +26,7 @@ std::string UsageText() {
          "  --window WxH               window size in pixels\n"
          "  --fullscreen               start full screen (F11 toggles)\n"
          "  --demo                     the engine's demo scene: railway, runner, eleven languages\n"
+         "  --fixed-frame              a window too steps 1/60 s a frame, so its pictures repeat\n"
          "  --help, --version\n";
 }
 
@@ -78,6 +79,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       o.fullscreen = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--fixed-frame") {
+      o.fixedFrame = true;
     } else if (a == "--frames") {
       if (!value(v)) return fail("--frames needs a number");
       FrameSpec f;

@@ -17,6 +17,8 @@ struct Options {
   bool version = false;
   bool fullscreen = false;
   bool demo = false;  // the engine demo scene instead of the game
+  // A window steps the headless frame time too, so its pictures repeat run to run.
+  bool fixedFrame = false;
   std::optional<FrameSpec> frames;  // run this many frames, then exit 0
   std::optional<uint64_t> seed;
   std::string dataDir;
