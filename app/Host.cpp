@@ -155,6 +155,7 @@ int RunGame(const Options& opt) {
   renderer->SetViewport(opt.headless ? 480 : window.width(), opt.headless ? 800 : window.height());
   PhysicsWorld physics(world);
   RenderSystem drawing(world, *renderer);
+  drawing.drawScene = !opt.headless;
 
   InputQueue& input = platform.input;
   input.SetScreenSize(opt.headless ? 480 : window.width(), opt.headless ? 800 : window.height());

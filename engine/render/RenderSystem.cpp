@@ -342,7 +342,7 @@ void RenderSystem::Render() {
   }
   int culled = 0, missing = 0;
   renderer_.BeginFrame(fp);
-  if (cam) {
+  if (cam && drawScene) {
     Gather(fp.viewProjection, fp.cameraPosition, cam->transform().forward(), frameSettings_.bend);
     culled = stats_.culled;
     missing = stats_.missingMeshes;

@@ -42,6 +42,9 @@ class RenderSystem : public WorldSystem {
 
   // Objects wholly outside the view are skipped; the test uses the bent position.
   bool culling = true;
+  // Off when nobody sees the picture (a headless run): the scene is not gathered, culled or sorted,
+  // only the overlays are drawn.
+  bool drawScene = true;
 
   void AddOverlay(Overlay* o);
   void RemoveOverlay(Overlay* o);
