@@ -191,6 +191,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, World& w) : owner(o), world(
   merged.reserve(256);
   candidates.reserve(256);
   rayHits.reserve(64);
+  laggards.reserve(1024);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() { ForgetAll(); }
@@ -212,6 +213,8 @@ void PhysicsWorldImpl::ForgetAll() {
   rigidbodies.clear();
   rbBodies.clear();
   bodies.clear();
+  laggards.clear();
+  queryLag = 0;
   previous.clear();
   current.clear();
 }
@@ -480,6 +483,7 @@ void PhysicsWorldImpl::Detach(Collider& c) {
 
 void PhysicsWorldImpl::DestroyBody(PhysicsBody& b) {
   if (b.inWorld) dynamics.removeRigidBody(b.bt.get());
+  if (b.lagging) laggards.erase(std::find(laggards.begin(), laggards.end(), &b));
   auto it = std::find(rbBodies.begin(), rbBodies.end(), &b);
   if (it != rbBodies.end()) rbBodies.erase(it);
   size_t i = b.index;
@@ -616,7 +620,21 @@ void PhysicsWorldImpl::ApplyRigidbody(Rigidbody& rb, bool all) {
 // Keeping Bullet in step with the scene
 
 void PhysicsWorldImpl::Sync(bool stepping) {
-  // Which body each collider belongs to: a Rigidbody may have come or gone, or the tree changed.
+  PlaceColliders();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    PhysicsBody& b = *bodies[i];
+    if (b.kind == BodyKind::Compound) {
+      SyncCompound(b);
+    } else {
+      SyncLone(b);
+    }
+    if (b.readd) Readd(b);
+  }
+  if (!stepping) PoseForQueries();
+}
+
+// Which body each collider belongs to: a Rigidbody may have come or gone, or the tree changed.
+void PhysicsWorldImpl::PlaceColliders() {
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = *colliders[i];
     uint64_t stamp = c.transform().changeStamp();
@@ -630,134 +648,142 @@ void PhysicsWorldImpl::Sync(bool stepping) {
     if (!c.body_ || placementDirty || reparented || c.isTrigger != c.placedTrigger_) Place(c);
   }
   placementDirty = false;
+}
 
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    PhysicsBody& b = *bodies[i];
-    if (b.kind == BodyKind::Compound) {
-      Rigidbody& rb = *b.rb;
-      ApplyRigidbody(rb, false);
-      // Children are placed relative to the transform, which is where the body is unless moved.
-      btTransform bodyPose = b.bt->getWorldTransform();
-      RigidbodyPose(rb, bodyPose);
-      uint64_t rbStamp = rb.transform().changeStamp();
-      bool userMoved = rbStamp != rb.syncedStamp_;
-      for (size_t k = 0; k < b.children.size(); ++k) {
-        Collider& c = *b.children[k];
-        ShapeDesc d = c.Describe(c.lossy_);
-        if (!(d == c.desc_)) {
-          c.desc_ = d;
-          btCollisionShape* shape = MakeShape(d);
-          shape->setUserPointer(&c);
-          auto* compound = static_cast<btCompoundShape*>(b.shape.get());
-          while (compound->getNumChildShapes() > 0)
-            compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
-          b.childShapes[k].reset(shape);
-          b.rebuild = true;
-        }
-        if (LayerOf(c.gameObject()) != c.layer_) b.rebuild = true;
-        uint64_t stamp = c.transform().changeStamp();
-        if (stamp != c.syncedStamp_) {
-          c.syncedStamp_ = stamp;
-          btTransform pose;
-          if (ColliderPose(c, pose)) {
-            btTransform rel = bodyPose.inverseTimes(pose);
-            if (!SamePose(rel, btTransform(ToBt(c.relRot_), ToBt(c.relPos_)))) {
-              c.relPos_ = FromBt(rel.getOrigin());
-              c.relRot_ = FromBt(rel.getRotation());
-              if (!b.rebuild) {
-                static_cast<btCompoundShape*>(b.shape.get())->updateChildTransform(int(k), rel, true);
-                b.poseDirty = true;
-              }
-            }
-          }
-        }
-      }
-      if (b.rebuild) RebuildCompound(b);
-      if (userMoved || rb.hasMove_ || rb.hasMoveRotation_) {
-        rb.syncedStamp_ = rbStamp;
-        btTransform pose = bodyPose;
-        if (rb.hasMove_ && Finite(rb.movePosition_)) pose.setOrigin(ToBt(rb.movePosition_));
-        if (rb.hasMoveRotation_ && Finite(rb.moveRotation_))
-          pose.setRotation(ToBt(rb.moveRotation_.Normalized()));
-        if (b.dynamic) {
-          // Setting a dynamic body's transform places it there, keeping its velocity.
-          b.bt->setWorldTransform(pose);
-          b.bt->setInterpolationWorldTransform(pose);
-          b.bt->activate(true);
-          b.poseDirty = true;
-          rb.hasMove_ = rb.hasMoveRotation_ = false;
-        } else if (!(pose == b.target)) {
-          b.target = pose;
-          b.poseDirty = true;
-        }
-      }
-    } else {
-      Collider& c = *b.collider;
-      ShapeDesc d = c.Describe(c.lossy_);
-      if (!(d == c.desc_)) {
-        c.desc_ = d;
-        btCollisionShape* shape = MakeShape(d);
-        shape->setUserPointer(&c);
-        b.bt->setCollisionShape(shape);
-        b.shape.reset(shape);
-        b.thickness = d.Thickness();
-        b.boundRadius = d.BoundingRadius();
-        b.readd = true;  // drops the pair caches built for the old shape
-      }
-      if (LayerOf(c.gameObject()) != c.layer_) RefreshMasks(b);
-      uint64_t stamp = c.transform().changeStamp();
-      if (stamp != c.syncedStamp_) {
-        c.syncedStamp_ = stamp;
-        btTransform pose;
-        if (ColliderPose(c, pose)) {
-          if (b.kind == BodyKind::Static) {
-            if (!(pose == b.target)) {
-              b.target = pose;
-              b.poseDirty = true;
-            }
-          } else {
-            btTransform bodyPose;
-            if (RigidbodyPose(*b.rb, bodyPose)) {
-              btTransform rel = bodyPose.inverseTimes(pose);
-              if (!SamePose(rel, btTransform(ToBt(c.relRot_), ToBt(c.relPos_)))) {
-                c.relPos_ = FromBt(rel.getOrigin());
-                c.relRot_ = FromBt(rel.getRotation());
-                b.poseDirty = true;
-              }
-            }
-          }
-        }
-      }
+// A new shape when the collider's size or kind changed since it was made; nullptr when it is the same.
+btCollisionShape* PhysicsWorldImpl::ReshapeIfChanged(Collider& c) {
+  ShapeDesc d = c.Describe(c.lossy_);
+  if (d == c.desc_) return nullptr;
+  c.desc_ = d;
+  btCollisionShape* shape = MakeShape(d);
+  shape->setUserPointer(&c);
+  return shape;
+}
+
+// The collider's world pose, when its transform changed since the last sync.
+bool PhysicsWorldImpl::TakeMove(Collider& c, btTransform& pose) {
+  uint64_t stamp = c.transform().changeStamp();
+  if (stamp == c.syncedStamp_) return false;
+  c.syncedStamp_ = stamp;
+  return ColliderPose(c, pose);
+}
+
+// Stores the collider's pose in its rigidbody's frame (also into rel); true when it moved there.
+bool PhysicsWorldImpl::SetRelative(Collider& c, const btTransform& bodyPose, const btTransform& pose,
+                                   btTransform& rel) {
+  rel = bodyPose.inverseTimes(pose);
+  if (SamePose(rel, btTransform(ToBt(c.relRot_), ToBt(c.relPos_)))) return false;
+  c.relPos_ = FromBt(rel.getOrigin());
+  c.relRot_ = FromBt(rel.getRotation());
+  return true;
+}
+
+void PhysicsWorldImpl::SyncCompound(PhysicsBody& b) {
+  Rigidbody& rb = *b.rb;
+  ApplyRigidbody(rb, false);
+  // Children are placed relative to the transform, which is where the body is unless moved.
+  btTransform bodyPose = b.bt->getWorldTransform();
+  RigidbodyPose(rb, bodyPose);
+  uint64_t rbStamp = rb.transform().changeStamp();
+  bool userMoved = rbStamp != rb.syncedStamp_;
+  auto* compound = static_cast<btCompoundShape*>(b.shape.get());
+  for (size_t k = 0; k < b.children.size(); ++k) {
+    Collider& c = *b.children[k];
+    if (btCollisionShape* shape = ReshapeIfChanged(c)) {
+      while (compound->getNumChildShapes() > 0)
+        compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+      b.childShapes[k].reset(shape);
+      b.rebuild = true;
     }
-    if (b.readd) Readd(b);
-  }
-
-  // Triggers ride on their bodies; queries between steps see everything where the transforms say.
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    PhysicsBody& b = *bodies[i];
-    if (b.kind == BodyKind::Trigger) {
-      PhysicsBody& body = *b.rb->body_;
-      if (!b.poseDirty && !body.poseDirty) continue;
-      if (stepping) continue;  // the step places it each substep
-      btTransform base = body.dynamic ? body.bt->getWorldTransform() : body.target;
-      btTransform pose = base * btTransform(ToBt(b.collider->relRot_), ToBt(b.collider->relPos_));
-      b.bt->setWorldTransform(pose);
-      b.bt->setInterpolationWorldTransform(pose);
-      dynamics.updateSingleAabb(b.bt.get());
-      b.poseDirty = false;
+    if (LayerOf(c.gameObject()) != c.layer_) b.rebuild = true;
+    btTransform pose, rel;
+    if (TakeMove(c, pose) && SetRelative(c, bodyPose, pose, rel) && !b.rebuild) {
+      compound->updateChildTransform(int(k), rel, true);
+      b.poseDirty = true;
     }
   }
-  if (stepping) return;
+  if (b.rebuild) RebuildCompound(b);
+  if (!userMoved && !rb.hasMove_ && !rb.hasMoveRotation_) return;
+  rb.syncedStamp_ = rbStamp;
+  btTransform pose = bodyPose;
+  if (rb.hasMove_ && Finite(rb.movePosition_)) pose.setOrigin(ToBt(rb.movePosition_));
+  if (rb.hasMoveRotation_ && Finite(rb.moveRotation_)) pose.setRotation(ToBt(rb.moveRotation_.Normalized()));
+  if (b.dynamic) {
+    // Setting a dynamic body's transform places it there, keeping its velocity.
+    b.bt->setWorldTransform(pose);
+    b.bt->setInterpolationWorldTransform(pose);
+    b.bt->activate(true);
+    b.poseDirty = true;
+    rb.hasMove_ = rb.hasMoveRotation_ = false;
+  } else if (!(pose == b.target)) {
+    b.target = pose;
+    b.poseDirty = true;
+  }
+}
+
+// A static collider, or a trigger riding on a rigidbody.
+void PhysicsWorldImpl::SyncLone(PhysicsBody& b) {
+  Collider& c = *b.collider;
+  if (btCollisionShape* shape = ReshapeIfChanged(c)) {
+    b.bt->setCollisionShape(shape);
+    b.shape.reset(shape);
+    b.thickness = c.desc_.Thickness();
+    b.boundRadius = c.desc_.BoundingRadius();
+    b.readd = true;  // drops the pair caches built for the old shape
+  }
+  if (LayerOf(c.gameObject()) != c.layer_) RefreshMasks(b);
+  btTransform pose;
+  if (!TakeMove(c, pose)) return;
+  if (b.kind == BodyKind::Static) {
+    if (!(pose == b.target)) {
+      b.target = pose;
+      b.poseDirty = true;
+    }
+    return;
+  }
+  btTransform bodyPose, rel;
+  if (RigidbodyPose(*b.rb, bodyPose) && SetRelative(c, bodyPose, pose, rel)) b.poseDirty = true;
+}
+
+// Queries between steps see everything where the transforms say. The Bullet poses go ahead (the next
+// step still sweeps from stepPose) but the broadphase keeps its boxes: a query widens its search by
+// how far any box may lag instead, and the step brings the boxes up to date once.
+void PhysicsWorldImpl::PoseForQueries() {
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    PhysicsBody& b = *bodies[i];
+    if (b.kind != BodyKind::Trigger) continue;
+    PhysicsBody& body = *b.rb->body_;
+    if (!b.poseDirty && !body.poseDirty) continue;
+    // Triggers ride on their bodies.
+    btTransform base = body.dynamic ? body.bt->getWorldTransform() : body.target;
+    btTransform pose = base * btTransform(ToBt(b.collider->relRot_), ToBt(b.collider->relPos_));
+    b.bt->setWorldTransform(pose);
+    b.bt->setInterpolationWorldTransform(pose);
+    NoteLag(b);
+    b.poseDirty = false;
+  }
   for (size_t i = 0; i < bodies.size(); ++i) {
     PhysicsBody& b = *bodies[i];
     if (!b.poseDirty || b.kind == BodyKind::Trigger) continue;
-    if (!b.dynamic) {
-      // The Bullet pose goes ahead; the next step still sweeps from stepPose.
-      b.bt->setWorldTransform(b.target);
-    }
-    dynamics.updateSingleAabb(b.bt.get());
+    if (!b.dynamic) b.bt->setWorldTransform(b.target);
+    NoteLag(b);
   }
   for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->poseDirty = false;
+}
+
+void PhysicsWorldImpl::NoteLag(PhysicsBody& b) {
+  if (!b.inWorld) return;
+  const btBroadphaseProxy* p = b.bt->getBroadphaseHandle();
+  if (!p) return;
+  btVector3 mn, mx;
+  b.bt->getCollisionShape()->getAabb(b.bt->getWorldTransform(), mn, mx);
+  btVector3 dmin = (mn - p->m_aabbMin).absolute(), dmax = (mx - p->m_aabbMax).absolute();
+  float lag = float(std::max(dmin[dmin.maxAxis()], dmax[dmax.maxAxis()]));
+  queryLag = std::max(queryLag, std::isfinite(lag) ? lag : std::numeric_limits<float>::infinity());
+  if (!b.lagging) {
+    b.lagging = true;
+    laggards.push_back(&b);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -827,6 +853,12 @@ int PhysicsWorldImpl::CountSubsteps() {
 
 void PhysicsWorldImpl::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  // The boxes that queries left behind, once, where the queries saw their bodies.
+  for (PhysicsBody* b : laggards) {
+    if (b->inWorld) dynamics.updateSingleAabb(b->bt.get());
+    b->lagging = false;
+  }
+  laggards.clear();
   Sync(true);
   current.clear();
 
@@ -890,6 +922,7 @@ void PhysicsWorldImpl::Step(float dt) {
     dynamics.stepSimulation(h, 0, h);
     CollectContacts();
   }
+  queryLag = 0;  // the step has put every box where its body is
 
   for (auto& up : bodies) {
     PhysicsBody& b = *up;
@@ -1200,7 +1233,8 @@ bool PhysicsWorldImpl::QueryFilter(const Collider& c, unsigned mask, QueryTrigge
 // drops boxes that a ray only reaches at its very end, hence the pad; the exact tests keep maxDistance.
 bool PhysicsWorldImpl::ClipToWorld(Vec3 origin, Vec3 dir, float maxDistance, float& length) const {
   constexpr float kPad = 0.1f;
-  btVector3 mn, mx, pad(kPad, kPad, kPad);
+  const float grow = kPad + queryLag;
+  btVector3 mn, mx, pad(grow, grow, grow);
   broadphase.getBroadphaseAabb(mn, mx);
   float exit;
   if (!RayLeavesBox(ToBt(origin), ToBt(dir), mn - pad, mx + pad, exit)) return false;
@@ -1209,16 +1243,31 @@ bool PhysicsWorldImpl::ClipToWorld(Vec3 origin, Vec3 dir, float maxDistance, flo
 }
 
 void PhysicsWorldImpl::GatherRay(Vec3 origin, Vec3 dir, float length) {
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  if (queryLag > 0) {
+    // Boxes may lag their bodies: every box near the ray's box is a candidate; the exact tests decide.
+    btVector3 lag(queryLag, queryLag, queryLag), mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
+    GatherBox(mn - lag, mx + lag);
+    return;
+  }
   candidates.clear();
   RayGather cb;
   cb.out = &candidates;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   for (int i = 0; i < 3; ++i) {
     cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
     cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
   }
   cb.m_lambda_max = length;
   broadphase.rayTest(from, to, cb);
+}
+
+void PhysicsWorldImpl::GatherBox(btVector3 mn, btVector3 mx) {
+  candidates.clear();
+  BoxGather cb;
+  cb.out = &candidates;
+  broadphase.aabbTest(mn, mx, cb);
 }
 
 bool PhysicsWorldImpl::RaycastFirst(Vec3 origin, Vec3 dir, float maxDistance, unsigned mask,
@@ -1293,12 +1342,9 @@ int PhysicsWorldImpl::OverlapSphere(Vec3 center, float radius, unsigned mask, Qu
   out.clear();
   Sync(false);
   if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
-  candidates.clear();
-  BoxGather cb;
-  cb.out = &candidates;
-  float padded = radius + 1e-3f;
+  float padded = radius + 1e-3f + queryLag;
   btVector3 r(padded, padded, padded);
-  broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
+  GatherBox(ToBt(center) - r, ToBt(center) + r);
   for (PhysicsBody* b : candidates) {
     for (int i = 0; i < b->colliderCount(); ++i) {
       Collider* c = b->colliderByIndex(i);

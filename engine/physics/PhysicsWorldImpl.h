@@ -46,6 +46,7 @@ struct PhysicsBody {
   bool near = false;       // during a step: may meet a rigidbody, so it moves in every substep
   bool dynamic = false;    // Compound of a non-kinematic rigidbody
   bool trigger = false;
+  bool lagging = false;      // its broadphase box is behind its pose; listed in laggards
   uint32_t layerBits = 0;    // layers of its colliders
   uint32_t collideMask = 0;  // layers those collide with
   float thickness = 0, boundRadius = 0;
@@ -88,7 +89,16 @@ struct PhysicsWorldImpl {
   void SetIgnoreLayers(int a, int b, bool ignore);
   bool LayersCollide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
 
+  // Brings Bullet up to the scene: placement, shapes and the poses the next step moves towards.
   void Sync(bool stepping);
+  void PlaceColliders();
+  btCollisionShape* ReshapeIfChanged(Collider& c);
+  bool TakeMove(Collider& c, btTransform& pose);
+  bool SetRelative(Collider& c, const btTransform& bodyPose, const btTransform& pose, btTransform& rel);
+  void SyncCompound(PhysicsBody& b);
+  void SyncLone(PhysicsBody& b);
+  void PoseForQueries();
+  void NoteLag(PhysicsBody& b);
   void Step(float dt);
 
   bool RaycastFirst(Vec3 origin, Vec3 dir, float maxDistance, unsigned mask, QueryTriggers triggers,
@@ -131,6 +141,7 @@ struct PhysicsWorldImpl {
   bool QueryFilter(const Collider& c, unsigned mask, QueryTriggers triggers) const;
   bool ClipToWorld(Vec3 origin, Vec3 dir, float maxDistance, float& length) const;
   void GatherRay(Vec3 origin, Vec3 dir, float length);
+  void GatherBox(btVector3 mn, btVector3 mx);
 
   static bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
 
@@ -148,6 +159,9 @@ struct PhysicsWorldImpl {
   bool delivering = false;
   bool purgePending = false;
   int lastSubsteps = 0;
+  // How far a broadphase box may be from its body since the last step; queries search that much wider.
+  float queryLag = 0;
+  std::vector<PhysicsBody*> laggards;
   float substepTime = 0;
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;

@@ -444,6 +444,26 @@ TEST_F(PhysicsTest, QueriesSeeTransformsAndScaleAsTheyAreNow) {
   EXPECT_NEAR(hit.point.z, 3 + 20 - 4, 1e-3f);
 }
 
+TEST_F(PhysicsTest, QueriesFindWhatMovedFarSinceTheLastStepOnlyWhereItIsNow) {
+  GameObject* segment = world.CreateObject("segment");
+  Box({0, 0, 5}, {1, 1, 1}, Body::None, segment);
+  Box({0, 0, 9}, {1, 1, 1});
+  Frames(1);  // both are in Bullet now, with their boxes where they stand
+  std::vector<RaycastHit> hits;
+  std::vector<Collider*> found;
+  RaycastHit hit;
+  for (float x : {40.0f, -25.0f}) {
+    segment->transform().setPosition({x, 0, 0});
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.point.z, 8.5f, 1e-4f) << "the moved box is no longer on the ray";
+    ASSERT_TRUE(physics.Raycast({x, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-4f);
+    EXPECT_EQ(physics.RaycastAll({x, 10, 5}, {0, -1, 0}, hits), 1);
+    EXPECT_EQ(physics.OverlapSphere({x, 0, 5}, 0.6f, found), 1);
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 5}, 0.6f, found), 0);
+  }
+}
+
 // A track piece moved a long way in one frame either sweeps through what is on the way or jumps.
 struct JumpCase {
   float distance;
