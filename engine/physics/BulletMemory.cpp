@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -65,6 +66,23 @@ void BulletMemory::Install() {
     return true;
   }();
   (void)installed;
+}
+
+void BulletMemory::Reserve(size_t bytes, int count) {
+  // All taken first, then all given back: the blocks go through Bullet's own aligned path, so they
+  // land in the classes its objects will ask for.
+  void* head = nullptr;
+  for (int i = 0; i < count; ++i) {
+    void* p = btAlignedAlloc(std::max(bytes, sizeof(void*)), 16);
+    if (!p) break;
+    *static_cast<void**>(p) = head;
+    head = p;
+  }
+  while (head) {
+    void* next = *static_cast<void**>(head);
+    btAlignedFree(head);
+    head = next;
+  }
 }
 
 int64_t BulletMemory::heapAllocations() { return g_heap.load(std::memory_order_relaxed); }

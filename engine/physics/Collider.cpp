@@ -7,7 +7,15 @@ namespace vt {
 
 VT_REGISTER_COMPONENT(Collider)
 
-Collider::~Collider() { Leave(); }
+Collider::~Collider() {
+  Leave();
+  DropParked();
+}
+
+void Collider::DropParked() {
+  delete parked_;
+  parked_ = nullptr;
+}
 
 void Collider::Leave() {
   if (physics_) physics_->impl_->RemoveCollider(*this);

@@ -64,6 +64,10 @@ class Collider : public Component {
   int layer_ = -1;
   Vec3 relPos_;  // pose in the rigidbody's frame
   Quat relRot_;
+  // Its lone Bullet body while it is out of physics, made ahead or kept from its last time in.
+  // Owned here (freed with the collider); the PhysicsWorld takes it back when the collider rejoins.
+  PhysicsBody* parked_ = nullptr;
+  void DropParked();
 };
 
 }  // namespace vt

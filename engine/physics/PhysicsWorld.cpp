@@ -1,10 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/BulletMemory.h"
-
 #include <algorithm>
 #include <utility>
 
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace vt {
@@ -93,6 +92,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, un
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
 
 void PhysicsWorld::MarkTeleported(GameObject& root) { impl_->MarkTeleported(root); }
+void PhysicsWorld::Prepare(GameObject& root) { impl_->Prepare(root); }
 
 int PhysicsWorld::lastSubstepCount() const { return impl_->lastSubsteps; }
 

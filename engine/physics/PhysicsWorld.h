@@ -72,6 +72,9 @@ class PhysicsWorld : public WorldSystem {
   // The colliders and bodies in this tree jump to their transforms on the next step instead of sweeping
   // there, e.g. a track piece moved from behind the runner to far ahead of it.
   void MarkTeleported(GameObject& root);
+  // Makes the Bullet bodies of the colliders in this tree now, switched off or not, so that switching
+  // them on later (a pooled track piece's first pass) takes nothing from the heap.
+  void Prepare(GameObject& root);
   // Moves longer than this in one step are jumps, not sweeps.
   float maxSweepDistance = 25;
   // Upper bound on the substeps of one fixed step.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/BulletMemory.h"
 #include "engine/scene/GameObject.h"
 
 namespace vt {
@@ -340,7 +341,7 @@ void PhysicsWorldImpl::RemoveRigidbody(Rigidbody& rb) {
     while (!b->children.empty()) Detach(*b->children.back());
     btVector3 mn, mx;
     b->bt->getAabb(mn, mx);
-    DestroyBody(*b);
+    Recycle(DestroyBody(*b));
     WakeAround(mn, mx);
   }
   rb.body_ = nullptr;
@@ -369,6 +370,22 @@ void PhysicsWorldImpl::Place(Collider& c) {
   Attach(c, rb, trigger);
 }
 
+namespace {
+
+std::unique_ptr<btRigidBody> MakeBulletBody(PhysicsBody& b, btCollisionShape* shape,
+                                            const btTransform& pose) {
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+  info.m_startWorldTransform = pose;
+  info.m_friction = kFriction;
+  info.m_restitution = 0;
+  auto bt = std::make_unique<btRigidBody>(info);
+  bt->setUserPointer(&b);
+  bt->setFlags(bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  return bt;
+}
+
+}  // namespace
+
 PhysicsBody& PhysicsWorldImpl::NewBody(BodyKind kind, btCollisionShape* shape, const btTransform& pose) {
   std::unique_ptr<PhysicsBody> body;
   if (spareBodies.empty()) {
@@ -386,17 +403,64 @@ PhysicsBody& PhysicsWorldImpl::NewBody(BodyKind kind, btCollisionShape* shape, c
   PhysicsBody& b = *body;
   b.kind = kind;
   b.shape.reset(shape);
-  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
-  info.m_startWorldTransform = pose;
-  info.m_friction = kFriction;
-  info.m_restitution = 0;
-  b.bt = std::make_unique<btRigidBody>(info);
-  b.bt->setUserPointer(&b);
-  b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.bt = MakeBulletBody(b, shape, pose);
   b.stepPose = b.target = pose;
   b.index = bodies.size();
   bodies.push_back(std::move(body));
   return b;
+}
+
+// The collider's parked body back in use, as a new one would start: at the pose, at rest.
+PhysicsBody& PhysicsWorldImpl::TakeParked(Collider& c, BodyKind kind, const btTransform& pose) {
+  std::unique_ptr<PhysicsBody> body(c.parked_);
+  c.parked_ = nullptr;
+  std::unique_ptr<btRigidBody> bt = std::move(body->bt);
+  std::unique_ptr<btCollisionShape> shape = std::move(body->shape);
+  ShapeDesc desc = body->desc;
+  *body = PhysicsBody{};
+  PhysicsBody& b = *body;
+  b.kind = kind;
+  b.desc = desc;
+  b.shape = std::move(shape);
+  b.bt = std::move(bt);
+  b.bt->setWorldTransform(pose);
+  b.bt->setInterpolationWorldTransform(pose);
+  b.bt->setLinearVelocity(btVector3(0, 0, 0));
+  b.bt->setAngularVelocity(btVector3(0, 0, 0));
+  b.bt->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  b.bt->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  b.bt->clearForces();
+  b.bt->setDeactivationTime(0);
+  b.bt->setHitFraction(1);
+  b.stepPose = b.target = pose;
+  b.index = bodies.size();
+  bodies.push_back(std::move(body));
+  return b;
+}
+
+void PhysicsWorldImpl::Prepare(GameObject& root) {
+  int made = 0;
+  auto visit = [&](auto& self, GameObject& g) -> void {
+    for (const auto& comp : g.components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (!c || c->destroyed() || c->body_ || c->parked_) continue;
+      auto body = std::make_unique<PhysicsBody>();
+      body->desc = c->Describe(c->transform().lossyScale());
+      btCollisionShape* shape = MakeShape(body->desc);
+      shape->setUserPointer(c);
+      body->shape.reset(shape);
+      btTransform pose = btTransform::getIdentity();
+      ColliderPose(*c, pose);
+      body->bt = MakeBulletBody(*body, shape, pose);
+      c->parked_ = body.release();
+      ++made;
+    }
+    for (GameObject* ch : g.children()) self(self, *ch);
+  };
+  visit(visit, root);
+  // Each body that joins takes a broadphase entry and two tree nodes.
+  BulletMemory::Reserve(sizeof(btDbvtProxy), made);
+  BulletMemory::Reserve(sizeof(btDbvtNode), 2 * made);
 }
 
 PhysicsBody& PhysicsWorldImpl::BodyOf(Rigidbody& rb) {
@@ -431,9 +495,18 @@ void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* rb, bool trigger) {
     c.relRot_ = FromBt(rel.getRotation());
   }
   if (!rb || trigger) {
-    btCollisionShape* shape = MakeShape(c.desc_);
-    shape->setUserPointer(&c);
-    PhysicsBody& b = NewBody(rb ? BodyKind::Trigger : BodyKind::Static, shape, pose);
+    BodyKind kind = rb ? BodyKind::Trigger : BodyKind::Static;
+    PhysicsBody* made = nullptr;
+    if (c.parked_ && c.parked_->desc == c.desc_) {
+      made = &TakeParked(c, kind, pose);
+    } else {
+      c.DropParked();
+      btCollisionShape* shape = MakeShape(c.desc_);
+      shape->setUserPointer(&c);
+      made = &NewBody(kind, shape, pose);
+    }
+    PhysicsBody& b = *made;
+    b.desc = c.desc_;
     b.collider = &c;
     b.rb = rb;
     b.trigger = trigger;
@@ -476,14 +549,18 @@ void PhysicsWorldImpl::Detach(Collider& c) {
     for (size_t k = 0; k < b->children.size(); ++k) b->children[k]->child_ = int(k);
     b->rebuild = true;
   } else {
-    DestroyBody(*b);
+    // Kept on the collider, shape and all: pooled pieces come back again and again.
+    c.DropParked();
+    c.parked_ = DestroyBody(*b).release();
   }
   WakeAround(mn, mx);
 }
 
-void PhysicsWorldImpl::DestroyBody(PhysicsBody& b) {
+std::unique_ptr<PhysicsBody> PhysicsWorldImpl::DestroyBody(PhysicsBody& b) {
   if (b.inWorld) dynamics.removeRigidBody(b.bt.get());
+  b.inWorld = false;
   if (b.lagging) laggards.erase(std::find(laggards.begin(), laggards.end(), &b));
+  b.lagging = false;
   auto it = std::find(rbBodies.begin(), rbBodies.end(), &b);
   if (it != rbBodies.end()) rbBodies.erase(it);
   size_t i = b.index;
@@ -493,6 +570,10 @@ void PhysicsWorldImpl::DestroyBody(PhysicsBody& b) {
   }
   std::unique_ptr<PhysicsBody> dead = std::move(bodies.back());
   bodies.pop_back();
+  return dead;
+}
+
+void PhysicsWorldImpl::Recycle(std::unique_ptr<PhysicsBody> dead) {
   dead->bt.reset();
   dead->shape.reset();
   dead->children.clear();
@@ -727,6 +808,7 @@ void PhysicsWorldImpl::SyncLone(PhysicsBody& b) {
   if (btCollisionShape* shape = ReshapeIfChanged(c)) {
     b.bt->setCollisionShape(shape);
     b.shape.reset(shape);
+    b.desc = c.desc_;
     b.thickness = c.desc_.Thickness();
     b.boundRadius = c.desc_.BoundingRadius();
     b.readd = true;  // drops the pair caches built for the old shape

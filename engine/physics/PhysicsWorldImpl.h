@@ -32,6 +32,7 @@ struct PhysicsBody {
   Collider* collider = nullptr;  // Static and Trigger
   Rigidbody* rb = nullptr;       // Compound and Trigger
   size_t index = 0;              // in PhysicsWorldImpl::bodies
+  ShapeDesc desc;                // Static and Trigger: what the shape was made for
 
   // Static and kinematic bodies travel from stepPose to target during the next step.
   btTransform stepPose = btTransform::getIdentity();
@@ -115,8 +116,12 @@ struct PhysicsWorldImpl {
   void Attach(Collider& c, Rigidbody* rb, bool trigger);
   void Detach(Collider& c);
   PhysicsBody& NewBody(BodyKind kind, btCollisionShape* shape, const btTransform& pose);
+  PhysicsBody& TakeParked(Collider& c, BodyKind kind, const btTransform& pose);
+  void Prepare(GameObject& root);
   PhysicsBody& BodyOf(Rigidbody& rb);
-  void DestroyBody(PhysicsBody& b);
+  // Out of Bullet's world and of the lists; the caller parks the shell or recycles it.
+  std::unique_ptr<PhysicsBody> DestroyBody(PhysicsBody& b);
+  void Recycle(std::unique_ptr<PhysicsBody> dead);
   void RebuildCompound(PhysicsBody& b);
   void UpdateMass(PhysicsBody& b);
   void Readd(PhysicsBody& b);

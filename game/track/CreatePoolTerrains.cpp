@@ -1,5 +1,6 @@
 #include "game/track/CreatePoolTerrains.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/track/TerrainInformation.h"
@@ -70,6 +71,8 @@ bool CreatePoolTerrains::BuildNext() {
     instance = copy->GetComponent<TerrainInformation>();
     instance->GetStart();
     copy->SetActive(false);
+    // Its colliders' bodies are made now, while loading, not on the piece's first pass.
+    if (PhysicsWorld* physics = world().Find<PhysicsWorld>()) physics->Prepare(*copy);
     ++builtCount_;
   }
   listTerrainNow.push_back(instance);

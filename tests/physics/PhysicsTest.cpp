@@ -429,6 +429,32 @@ TEST_F(PhysicsTest, DeactivatedOrDisabledCollidersLeaveAndComeBack) {
   EXPECT_EQ(physics.bodyCount(), 0);
 }
 
+// A pooled track piece: its bodies are made while it is switched off, and used when it comes on.
+TEST_F(PhysicsTest, PreparedCollidersJoinWithTheShapeAndPlaceTheyHaveThenPassAfterPass) {
+  Box({0, -1, 0}, {10, 1, 10});  // something already in the broadphase
+  GameObject* piece = world.CreateObject("segment");
+  GameObject* wall = Box({0, 0, 5}, {1, 1, 1}, Body::None, piece);
+  GameObject* post = Box({3, 0, 8}, {1, 1, 1}, Body::None, piece);
+  piece->SetActive(false);
+  physics.Prepare(*piece);
+  post->GetComponent<BoxCollider>()->size = {1, 1, 4};  // changed after it was prepared
+  Frames(1);
+  for (int pass = 0; pass < 3; ++pass) {
+    piece->transform().setPosition({0, 0, float(pass)});
+    piece->SetActive(true);
+    Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject, wall);
+    EXPECT_NEAR(hit.distance, 4.5f + float(pass), 1e-4f) << "pass " << pass;
+    ASSERT_TRUE(physics.Raycast({3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.0f + float(pass), 1e-4f) << "the post keeps the size it has now";
+    piece->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
+  }
+}
+
 TEST_F(PhysicsTest, QueriesSeeTransformsAndScaleAsTheyAreNow) {
   GameObject* segment = world.CreateObject("segment");
   GameObject* wall = Box({0, 0, 5}, {1, 1, 1}, Body::None, segment);
