@@ -126,6 +126,7 @@ bool GlRenderer::DoInit() {
   mesh_.fogColor = loc(mesh_.id, "uFogColor");
   mesh_.fog = loc(mesh_.id, "uFog");
   mesh_.transparent = loc(mesh_.id, "uTransparent");
+  mesh_.textured = loc(mesh_.id, "uTextured");
   sky_.inverseViewProjection = loc(sky_.id, "uInverseViewProjection");
   sky_.cameraPosition = loc(sky_.id, "uCameraPosition");
   sky_.top = loc(sky_.id, "uTop");
@@ -401,6 +402,8 @@ void GlRenderer::DoBeginFrame(const FrameParams& p) {
   SetTransparentState(false);
   boundTexture_ = 0;
   BindTexture(0);
+  glUniform1i(mesh_.textured, 0);
+  texturedState_ = 0;
 }
 
 void GlRenderer::DoUploadInstances(const InstanceData* data, int count) {
@@ -418,6 +421,11 @@ void GlRenderer::DoDrawBatch(MeshId id, TextureId texture, bool transparent, int
   const GpuMesh& m = meshes_[id - 1];
   if (transparent != transparentState_) SetTransparentState(transparent);
   BindTexture(texture);
+  int textured = boundTexture_ != whiteTexture_ ? 1 : 0;
+  if (textured != texturedState_) {
+    glUniform1i(mesh_.textured, textured);
+    texturedState_ = textured;
+  }
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   SetInstancePointers(first);

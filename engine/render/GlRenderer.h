@@ -51,7 +51,7 @@ class GlRenderer : public Renderer {
   struct MeshProgram {
     unsigned id = 0;
     int viewProjection = -1, cameraPosition = -1, bend = -1, texture = -1, toSun = -1, sunColor = -1,
-        ambient = -1, fogColor = -1, fog = -1, transparent = -1;
+        ambient = -1, fogColor = -1, fog = -1, transparent = -1, textured = -1;
   };
   struct SkyProgram {
     unsigned id = 0;
@@ -75,6 +75,7 @@ class GlRenderer : public Renderer {
   std::vector<GpuMesh> meshes_;       // id - 1
   std::vector<GpuTexture> textures_;  // id - 1
   unsigned whiteTexture_ = 0;
+  int texturedState_ = 0;  // the mesh program's uTextured
   unsigned instanceVbo_ = 0;
   int instanceCapacity_ = 0;
   unsigned skyVao_ = 0;

@@ -94,6 +94,7 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), re
   bends_.reserve(4);
   overlays_.reserve(8);
   opaque_.reserve(4096);
+  runs_.reserve(512);
   transparent_.reserve(512);
   blobMatrices_.reserve(64);
   instances_.reserve(4096);
@@ -302,15 +303,25 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
 }
 
 void RenderSystem::EmitRuns(const std::vector<Item>& items, bool transparent, int& next) {
+  runs_.clear();
   size_t i = 0;
   while (i < items.size()) {
     size_t j = i + 1;
     while (j < items.size() && items[j].key == items[i].key) ++j;
-    MeshId mesh = MeshId((items[i].key >> 32) & 0x7fffffffu);
-    TextureId tex = TextureId(items[i].key & 0xffffffffu);
-    renderer_.DrawBatch(mesh, tex, transparent, next, int(j - i));
-    next += int(j - i);
+    runs_.push_back({items[i].depth, items[i].key, next + int(i), int(j - i)});
     i = j;
+  }
+  next += int(items.size());
+  // Opaque batches go nearest first (each sorted near to far inside), so the depth test throws away
+  // hidden pixels before they are shaded; transparent ones keep their far-to-near order.
+  if (!transparent)
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+      return a.depth != b.depth ? a.depth < b.depth : a.key < b.key;
+    });
+  for (const Run& r : runs_) {
+    MeshId mesh = MeshId((r.key >> 32) & 0x7fffffffu);
+    TextureId tex = TextureId(r.key & 0xffffffffu);
+    renderer_.DrawBatch(mesh, tex, transparent, r.first, r.count);
   }
 }
 

@@ -75,6 +75,12 @@ class RenderSystem : public WorldSystem {
     Color color;
     Color emissive;
   };
+  // Items of one batch, by where they start in the instance buffer.
+  struct Run {
+    float depth;  // of the nearest item
+    uint64_t key;
+    int first, count;
+  };
 
   void CollectExisting();
   void Resolve(MeshRenderer& r);
@@ -93,6 +99,7 @@ class RenderSystem : public WorldSystem {
   std::vector<Overlay*> overlays_;
   // Per-frame buffers, kept between frames so steady play allocates nothing.
   std::vector<Item> opaque_, transparent_;
+  std::vector<Run> runs_;
   std::vector<Mat4> blobMatrices_;
   std::vector<InstanceData> instances_;
   RenderStats stats_;

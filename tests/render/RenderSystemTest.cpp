@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "bench/AllocCounter.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocCounter.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -20,11 +19,19 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-
 using vt::bench::g_allocations;
 
 namespace vt {
 namespace {
+
+// An overlay of one quad.
+struct OnePanel : Overlay {
+  void Draw2D(Renderer& r) override {
+    Quad2D q;
+    q.rect = {10, 10, 50, 20};
+    r.DrawQuad(q);
+  }
+};
 
 class RenderScene : public ::testing::Test {
  protected:
@@ -196,6 +203,45 @@ TEST_F(RenderScene, TransparentDrawsAfterOpaqueAndTheSkyFarToNear) {
   EXPECT_EQ(order, (std::vector<float>{30, 20, 10}));
 }
 
+// The depth test can only throw away hidden pixels before shading them if the near things come first.
+TEST_F(RenderScene, OpaqueBatchesGoNearestFirstAndNearToFarInside) {
+  null.keepInstances = true;
+  for (bool sphereNearest : {true, false}) {
+    std::vector<GameObject*> made;
+    for (float z : {40.0f, 8.0f})
+      made.push_back(&Add("box", {0, 0, z + (sphereNearest ? 0 : -6)})->gameObject());
+    for (float z : {12.0f, 5.0f}) made.push_back(&Add("sphere", {0, 0, z})->gameObject());
+    Frame();
+    std::vector<float> firsts;
+    for (const auto& b : null.batches()) {
+      ASSERT_FALSE(b.transparent);
+      firsts.push_back(null.instances()[size_t(b.first)].model.m[14]);
+      for (int i = b.first + 1; i < b.first + b.count; ++i)
+        EXPECT_LT(null.instances()[size_t(i - 1)].model.m[14], null.instances()[size_t(i)].model.m[14]);
+    }
+    ASSERT_EQ(firsts.size(), 2u);
+    EXPECT_LT(firsts[0], firsts[1]) << (sphereNearest ? "sphere" : "box") << " nearest";
+    for (GameObject* g : made) world.Destroy(g);
+    world.Step(0.02f);
+  }
+}
+
+TEST_F(RenderScene, WithoutTheSceneOnlyOverlaysDraw) {
+  OnePanel panel;
+  system->AddOverlay(&panel);
+  Add("box", {0, 0, 10});
+  Add("teapot", {0, 0, 10});
+  system->drawScene = false;
+  const RenderStats& s = Frame();
+  EXPECT_TRUE(null.batches().empty());
+  EXPECT_EQ(s.instances, 0);
+  EXPECT_EQ(s.missingMeshes, 0) << "nothing was looked at";
+  EXPECT_EQ(s.quads, 1);
+  system->drawScene = true;
+  EXPECT_EQ(Frame().batches, 1);
+  system->RemoveOverlay(&panel);
+}
+
 TEST_F(RenderScene, UnknownMeshesAreCountedAndANewNameIsPickedUp) {
   MeshRenderer* r = Add("teapot", {0, 0, 10});
   r->texture.name = "nowhere";
@@ -288,13 +334,7 @@ TEST_F(RenderScene, SunAndSettingsReachTheFrame) {
 }
 
 TEST_F(RenderScene, OverlaysDrawEvenWithoutACamera) {
-  struct Panel : Overlay {
-    void Draw2D(Renderer& r) override {
-      Quad2D q;
-      q.rect = {10, 10, 50, 20};
-      r.DrawQuad(q);
-    }
-  } panel;
+  OnePanel panel;
   system->AddOverlay(&panel);
   camera->GetComponent<Camera>()->setEnabled(false);
   const RenderStats& s = Frame();

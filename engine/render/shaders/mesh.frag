@@ -15,11 +15,12 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;       // start, end, 1 when on
 uniform int uTransparent;
+uniform int uTextured;  // 0: the white texture is bound, so the colour alone is the same
 
 out vec4 fragColor;
 
 void main() {
-  vec4 base = vColor * texture(uTexture, vUv);
+  vec4 base = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
   vec3 colour;
   if (vEmissive.a > 0.5) {
     colour = base.rgb + vEmissive.rgb;
@@ -31,8 +32,12 @@ void main() {
     float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
     vec3 ambient = uAmbient * (0.85 + 0.25 * n.y);
     vec3 h = normalize(uToSun + v);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 48.0) * 0.22 : 0.0;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    // Powers by products: the software rasteriser pays dearly for pow on every pixel.
+    float s1 = max(dot(n, h), 0.0);
+    float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float spec = ndl > 0.0 ? s16 * s16 * s16 * 0.22 : 0.0;
+    float r1 = 1.0 - max(dot(n, v), 0.0);
+    float rim = r1 * r1 * r1 * 0.18;
     colour = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec + uFogColor * rim + vEmissive.rgb;
   }
   if (uFog.z > 0.5) {
