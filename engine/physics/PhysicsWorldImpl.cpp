@@ -26,6 +26,9 @@ constexpr float kStayDistance = 0.05f;
 constexpr float kSweepFraction = 0.5f;
 constexpr float kFriction = 0.6f;
 constexpr float kPoseEpsilon = 1e-5f;
+// A static body's broadphase box may fall this far behind it before it is brought up; until then the
+// searches that read boxes widen by the lag.
+constexpr float kMaxBoxLag = 2.0f;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
@@ -215,7 +218,7 @@ void PhysicsWorldImpl::ForgetAll() {
   rbBodies.clear();
   bodies.clear();
   laggards.clear();
-  queryLag = 0;
+  boxLag = 0;
   previous.clear();
   current.clear();
 }
@@ -559,8 +562,8 @@ void PhysicsWorldImpl::Detach(Collider& c) {
 std::unique_ptr<PhysicsBody> PhysicsWorldImpl::DestroyBody(PhysicsBody& b) {
   if (b.inWorld) dynamics.removeRigidBody(b.bt.get());
   b.inWorld = false;
-  if (b.lagging) laggards.erase(std::find(laggards.begin(), laggards.end(), &b));
-  b.lagging = false;
+  if (b.listed) laggards.erase(std::find(laggards.begin(), laggards.end(), &b));
+  b.lagging = b.listed = false;
   auto it = std::find(rbBodies.begin(), rbBodies.end(), &b);
   if (it != rbBodies.end()) rbBodies.erase(it);
   size_t i = b.index;
@@ -640,6 +643,7 @@ void PhysicsWorldImpl::Readd(PhysicsBody& b) {
   b.bt->setCollisionFlags(flags);
   dynamics.addRigidBody(b.bt.get());
   b.inWorld = true;
+  b.lagging = false;  // its box is made anew where it stands
   b.readd = false;
   // Awake for one step, so pairs found on joining get their contacts.
   b.fresh = true;
@@ -853,19 +857,70 @@ void PhysicsWorldImpl::PoseForQueries() {
   for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->poseDirty = false;
 }
 
-void PhysicsWorldImpl::NoteLag(PhysicsBody& b) {
-  if (!b.inWorld) return;
-  const btBroadphaseProxy* p = b.bt->getBroadphaseHandle();
-  if (!p) return;
-  btVector3 mn, mx;
+// The box Bullet would give the body where it stands now.
+void PhysicsWorldImpl::TrueBox(const PhysicsBody& b, btVector3& mn, btVector3& mx) const {
   b.bt->getCollisionShape()->getAabb(b.bt->getWorldTransform(), mn, mx);
+  btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  mn -= threshold;
+  mx += threshold;
+}
+
+// The box a search sees for this body: its broadphase box, or where that would be were it kept up.
+void PhysicsWorldImpl::SearchBox(const PhysicsBody& b, btVector3& mn, btVector3& mx) const {
+  if (b.lagging) {
+    TrueBox(b, mn, mx);
+    return;
+  }
+  const btBroadphaseProxy* p = b.bt->getBroadphaseHandle();
+  mn = p->m_aabbMin;
+  mx = p->m_aabbMax;
+}
+
+float PhysicsWorldImpl::LagOf(const PhysicsBody& b) const {
+  const btBroadphaseProxy* p = b.bt->getBroadphaseHandle();
+  if (!p) return 0;
+  btVector3 mn, mx;
+  TrueBox(b, mn, mx);
   btVector3 dmin = (mn - p->m_aabbMin).absolute(), dmax = (mx - p->m_aabbMax).absolute();
   float lag = float(std::max(dmin[dmin.maxAxis()], dmax[dmax.maxAxis()]));
-  queryLag = std::max(queryLag, std::isfinite(lag) ? lag : std::numeric_limits<float>::infinity());
-  if (!b.lagging) {
-    b.lagging = true;
+  return std::isfinite(lag) ? lag : std::numeric_limits<float>::infinity();
+}
+
+// The body's broadphase box is not brought to its pose now: it lags, and is listed.
+void PhysicsWorldImpl::NoteLag(PhysicsBody& b) {
+  if (!b.inWorld) return;
+  float lag = LagOf(b);
+  if (!(lag <= kMaxBoxLag)) {
+    BringUp(b);
+    return;
+  }
+  boxLag = std::max(boxLag, lag);
+  b.lagging = true;
+  if (!b.listed) {
+    b.listed = true;
     laggards.push_back(&b);
   }
+}
+
+void PhysicsWorldImpl::BringUp(PhysicsBody& b) {
+  if (b.inWorld) dynamics.updateSingleAabb(b.bt.get());
+  b.lagging = false;  // leaves laggards at the next settle
+}
+
+// Drops the bodies whose boxes are up to date from laggards and measures how far the rest lag.
+void PhysicsWorldImpl::SettleLaggards() {
+  boxLag = 0;
+  size_t w = 0;
+  for (PhysicsBody* b : laggards) {
+    float lag = b->lagging ? LagOf(*b) : 0.0f;
+    if (lag == 0) {
+      b->lagging = b->listed = false;
+      continue;
+    }
+    boxLag = std::max(boxLag, lag);
+    laggards[w++] = b;
+  }
+  laggards.resize(w);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -913,18 +968,21 @@ int PhysicsWorldImpl::CountSubsteps() {
   gather.out = &candidates;
   for (PhysicsBody* r : rbBodies) {
     if (!r->inWorld || !r->layerBits || r->travel + maxTravel <= 1e-6f) continue;
-    const btBroadphaseProxy* pr = r->bt->getBroadphaseHandle();
-    btVector3 er(r->travel, r->travel, r->travel), reach(maxTravel, maxTravel, maxTravel);
-    btVector3 rmin = pr->m_aabbMin - er, rmax = pr->m_aabbMax + er;
+    btVector3 rbox[2];
+    SearchBox(*r, rbox[0], rbox[1]);
+    float wide = maxTravel + boxLag;  // lagging boxes are searched for where they may be
+    btVector3 er(r->travel, r->travel, r->travel), reach(wide, wide, wide);
+    btVector3 rmin = rbox[0] - er, rmax = rbox[1] + er;
     candidates.clear();
     broadphase.aabbTest(rmin - reach, rmax + reach, gather);
     for (PhysicsBody* x : candidates) {
       if (x == r || !x->inWorld) continue;
       float rel = r->travel + x->travel;
       if (rel <= 1e-6f || !PairAllowed(*r, *x)) continue;
-      const btBroadphaseProxy* px = x->bt->getBroadphaseHandle();
+      btVector3 xbox[2];
+      SearchBox(*x, xbox[0], xbox[1]);
       btVector3 ex(x->travel, x->travel, x->travel);
-      if (!TestAabbAgainstAabb2(rmin, rmax, px->m_aabbMin - ex, px->m_aabbMax + ex)) continue;
+      if (!TestAabbAgainstAabb2(rmin, rmax, xbox[0] - ex, xbox[1] + ex)) continue;
       r->near = x->near = true;
       float h = std::min(r->thickness, x->thickness);
       if (h > 0) n = std::max(n, std::ceil(rel / (kSweepFraction * h)));
@@ -935,12 +993,10 @@ int PhysicsWorldImpl::CountSubsteps() {
 
 void PhysicsWorldImpl::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
-  // The boxes that queries left behind, once, where the queries saw their bodies.
-  for (PhysicsBody* b : laggards) {
-    if (b->inWorld) dynamics.updateSingleAabb(b->bt.get());
-    b->lagging = false;
-  }
-  laggards.clear();
+  // Bodies that ride with rigidbodies are few and read by their boxes: they come up now, where the
+  // queries saw them. Static ones may go on lagging.
+  for (PhysicsBody* b : laggards)
+    if (b->lagging && b->kind != BodyKind::Static) BringUp(*b);
   Sync(true);
   current.clear();
 
@@ -967,7 +1023,7 @@ void PhysicsWorldImpl::Step(float dt) {
       b.bt->setInterpolationWorldTransform(b.bt->getWorldTransform());
       b.bt->setLinearVelocity(btVector3(0, 0, 0));
       b.bt->setAngularVelocity(btVector3(0, 0, 0));
-      if (b.fresh) dynamics.updateSingleAabb(b.bt.get());
+      if (b.fresh) BringUp(b);
     }
   }
 
@@ -979,8 +1035,9 @@ void PhysicsWorldImpl::Step(float dt) {
       PhysicsBody& b = *up;
       if (b.dynamic || !b.moving || b.kind == BodyKind::Trigger) continue;
       if (!b.near) {
-        // Nothing to meet on the way: it rests, then jumps in the last substep (one broadphase update).
-        int state = k < n ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+        // Nothing to meet on the way: it rests, then jumps in the last substep. A static one keeps its
+        // broadphase box, which lags until it matters (near a rigidbody, or too far behind).
+        int state = k < n || b.kind == BodyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
         if (b.bt->getActivationState() != state) b.bt->forceActivationState(state);
         if (k < n) continue;
       }
@@ -1004,7 +1061,11 @@ void PhysicsWorldImpl::Step(float dt) {
     dynamics.stepSimulation(h, 0, h);
     CollectContacts();
   }
-  queryLag = 0;  // the step has put every box where its body is
+  for (auto& up : bodies) {
+    PhysicsBody& b = *up;
+    if (b.kind == BodyKind::Static && b.moving && !b.near) NoteLag(b);
+  }
+  SettleLaggards();
 
   for (auto& up : bodies) {
     PhysicsBody& b = *up;
@@ -1315,7 +1376,7 @@ bool PhysicsWorldImpl::QueryFilter(const Collider& c, unsigned mask, QueryTrigge
 // drops boxes that a ray only reaches at its very end, hence the pad; the exact tests keep maxDistance.
 bool PhysicsWorldImpl::ClipToWorld(Vec3 origin, Vec3 dir, float maxDistance, float& length) const {
   constexpr float kPad = 0.1f;
-  const float grow = kPad + queryLag;
+  const float grow = kPad + boxLag;
   btVector3 mn, mx, pad(grow, grow, grow);
   broadphase.getBroadphaseAabb(mn, mx);
   float exit;
@@ -1326,9 +1387,9 @@ bool PhysicsWorldImpl::ClipToWorld(Vec3 origin, Vec3 dir, float maxDistance, flo
 
 void PhysicsWorldImpl::GatherRay(Vec3 origin, Vec3 dir, float length) {
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  if (queryLag > 0) {
+  if (boxLag > 0) {
     // Boxes may lag their bodies: every box near the ray's box is a candidate; the exact tests decide.
-    btVector3 lag(queryLag, queryLag, queryLag), mn = from, mx = from;
+    btVector3 lag(boxLag, boxLag, boxLag), mn = from, mx = from;
     mn.setMin(to);
     mx.setMax(to);
     GatherBox(mn - lag, mx + lag);
@@ -1424,7 +1485,7 @@ int PhysicsWorldImpl::OverlapSphere(Vec3 center, float radius, unsigned mask, Qu
   out.clear();
   Sync(false);
   if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
-  float padded = radius + 1e-3f + queryLag;
+  float padded = radius + 1e-3f + boxLag;
   btVector3 r(padded, padded, padded);
   GatherBox(ToBt(center) - r, ToBt(center) + r);
   for (PhysicsBody* b : candidates) {

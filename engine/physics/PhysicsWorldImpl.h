@@ -47,7 +47,8 @@ struct PhysicsBody {
   bool near = false;       // during a step: may meet a rigidbody, so it moves in every substep
   bool dynamic = false;    // Compound of a non-kinematic rigidbody
   bool trigger = false;
-  bool lagging = false;      // its broadphase box is behind its pose; listed in laggards
+  bool lagging = false;      // its broadphase box is behind where Bullet would have put it
+  bool listed = false;       // in PhysicsWorldImpl::laggards
   uint32_t layerBits = 0;    // layers of its colliders
   uint32_t collideMask = 0;  // layers those collide with
   float thickness = 0, boundRadius = 0;
@@ -100,6 +101,11 @@ struct PhysicsWorldImpl {
   void SyncLone(PhysicsBody& b);
   void PoseForQueries();
   void NoteLag(PhysicsBody& b);
+  void BringUp(PhysicsBody& b);
+  void SettleLaggards();
+  float LagOf(const PhysicsBody& b) const;
+  void TrueBox(const PhysicsBody& b, btVector3& mn, btVector3& mx) const;
+  void SearchBox(const PhysicsBody& b, btVector3& mn, btVector3& mx) const;
   void Step(float dt);
 
   bool RaycastFirst(Vec3 origin, Vec3 dir, float maxDistance, unsigned mask, QueryTriggers triggers,
@@ -164,8 +170,9 @@ struct PhysicsWorldImpl {
   bool delivering = false;
   bool purgePending = false;
   int lastSubsteps = 0;
-  // How far a broadphase box may be from its body since the last step; queries search that much wider.
-  float queryLag = 0;
+  // How far any broadphase box may be from its body (the lagging ones are listed); searches that read
+  // boxes widen by this much.
+  float boxLag = 0;
   std::vector<PhysicsBody*> laggards;
   float substepTime = 0;
 
