@@ -28,7 +28,7 @@ constexpr float kFriction = 0.6f;
 constexpr float kPoseEpsilon = 1e-5f;
 // A static body's broadphase box may fall this far behind it before it is brought up; until then the
 // searches that read boxes widen by the lag.
-constexpr float kMaxBoxLag = 2.0f;
+constexpr float kMaxBoxLag = 10.0f;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
