@@ -18,15 +18,16 @@ Transform* Transform::Find(std::string_view nameOrPath) const {
   return g ? &g->transform() : nullptr;
 }
 
-void Transform::MarkDirty() {
-  dirty_ = true;
+void Transform::MarkDirty(bool rotated) {
+  dirty_ = inverseDirty_ = true;
+  rotDirty_ = rotDirty_ || rotated;
   ++stamp_;
-  for (GameObject* c : owner_->children()) c->transform().MarkDirty();
+  for (GameObject* c : owner_->children()) c->transform().MarkDirty(rotated);
 }
 
 void Transform::setLocalPosition(Vec3 p) {
   localPos_ = p;
-  MarkDirty();
+  MarkDirty(false);
 }
 
 void Transform::setLocalRotation(Quat q) {
@@ -36,7 +37,7 @@ void Transform::setLocalRotation(Quat q) {
 
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
-  MarkDirty();
+  MarkDirty(false);  // rotation() leaves scale out
 }
 
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
@@ -60,10 +61,23 @@ Vec3 Transform::position() const {
   return {m.m[12], m.m[13], m.m[14]};
 }
 
+const Mat4& Transform::worldToLocalMatrix() const {
+  if (inverseDirty_) {
+    inverse_ = localToWorldMatrix().Inverse();
+    inverseDirty_ = false;
+  }
+  return inverse_;
+}
+
 Quat Transform::rotation() const {
-  Quat q = localRot_;
-  for (Transform* p = parent(); p; p = p->parent()) q = p->localRot_ * q;
-  return q;
+  if (rotDirty_) {
+    // Composed from here upwards, the same products in the same order every time.
+    Quat q = localRot_;
+    for (Transform* p = parent(); p; p = p->parent()) q = p->localRot_ * q;
+    worldRot_ = q;
+    rotDirty_ = false;
+  }
+  return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {

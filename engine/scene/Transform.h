@@ -53,7 +53,7 @@ class Transform {
   void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
 
   const Mat4& localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
   Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -68,14 +68,21 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
-  void MarkDirty();
+  // A move of this transform or one above it; `rotated` when the world rotation may change too.
+  void MarkDirty(bool rotated = true);
 
   GameObject* owner_;
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
+  // World values, recomputed only after a change here or above (the track moves by translation, so
+  // its pieces keep their rotation).
   mutable Mat4 world_{};
+  mutable Mat4 inverse_{};
+  mutable Quat worldRot_{};
   mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable bool rotDirty_ = true;
   uint64_t stamp_ = 1;
 };
 

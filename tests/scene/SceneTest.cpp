@@ -136,6 +136,30 @@ TEST_F(SceneTest, TransformParentingKeepsOrResetsTheWorldPose) {
   EXPECT_EQ(p->parent(), nullptr);
 }
 
+// World values are kept between changes; each kind of change above must still reach them.
+TEST_F(SceneTest, CachedWorldRotationAndInverseFollowEveryChangeAbove) {
+  GameObject* top = world.CreateObject("Top");
+  GameObject* mid = world.CreateObject("Mid", top);
+  GameObject* leaf = world.CreateObject("Leaf", mid);
+  leaf->transform().setLocalPosition({1, 0, 0});
+  auto yaw = [&] { return leaf->transform().eulerAngles().y; };
+  auto local = [&](Vec3 p) { return leaf->transform().InverseTransformPoint(p); };
+  EXPECT_NEAR(yaw(), 0, 1e-3);
+  top->transform().setLocalPosition({0, 0, 7});  // a move alone keeps the rotation
+  EXPECT_NEAR(yaw(), 0, 1e-3);
+  EXPECT_NEAR(local({1, 0, 7}).Length(), 0, 1e-4);
+  top->transform().setLocalEulerAngles({0, 90, 0});
+  EXPECT_NEAR(yaw(), 90, 1e-3);
+  EXPECT_NEAR(local(leaf->transform().position()).Length(), 0, 1e-4);
+  mid->transform().SetLocalPositionAndRotation({0, 0, 0}, Quat::Euler({0, 45, 0}));
+  EXPECT_NEAR(yaw(), 135, 1e-3);
+  GameObject* other = world.CreateObject("Other");
+  other->transform().setLocalEulerAngles({0, -30, 0});
+  mid->SetParent(other, false);  // a new parent brings its own rotation
+  EXPECT_NEAR(yaw(), 15, 1e-3);
+  EXPECT_NEAR(local(leaf->transform().position()).Length(), 0, 1e-4);
+}
+
 TEST(MathTest, EulerRoundTripsAndDirections) {
   for (Vec3 e : {Vec3{0, 0, 0}, Vec3{30, 45, 60}, Vec3{10, 200, 350}, Vec3{80, 10, 20}}) {
     Quat q = Quat::Euler(e);
@@ -216,7 +240,7 @@ TEST_F(SceneTest, HidingAndShowingMidFrameSkipsAndResumesPerFrameCalls) {
   hider->target = b;
   hider->show = true;
   world.clock().fixedDeltaTime = 1000;  // no fixed steps in this test
-  world.Step(0.01f);  // starts
+  world.Step(0.01f);                    // starts
   g_log.clear();
   hider->show = false;
   world.Step(0.01f);  // A hides B before B's turn: no Update, no LateUpdate
