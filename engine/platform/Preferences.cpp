@@ -307,8 +307,17 @@ void Preferences::DeleteAll() {
   clearAll_ = true;
 }
 
+bool Preferences::Batch::Commit() {
+  if (open_) {
+    open_ = false;
+    --prefs_.batchDepth_;
+  }
+  return prefs_.Flush();
+}
+
 bool Preferences::Flush() {
   if (!hasUnflushedChanges()) return true;
+  if (batchDepth_ > 0) return false;
   if (!db_) return false;
   bool ok = Exec("BEGIN IMMEDIATE");
   if (ok && clearAll_) {

@@ -53,8 +53,28 @@ class Preferences {
   // Writes what changed since the last flush in one committed transaction; once this
   // returns true the values survive the process being killed (and a power cut). On
   // failure nothing is written, the changes stay staged and a later Flush retries them.
+  // Inside a Batch it commits nothing and returns false: those writes are not yet durable.
   bool Flush();
   bool hasUnflushedChanges() const { return clearAll_ || !dirty_.empty(); }
+
+  // Holds back the flushes of a group of writes (a frame's saves) so that they commit in one
+  // transaction, one sync, when the outermost batch commits or ends. Nothing written inside
+  // is acknowledged before that commit has returned true. Batches nest.
+  class Batch {
+   public:
+    explicit Batch(Preferences& prefs) : prefs_(prefs) { ++prefs.batchDepth_; }
+    ~Batch() { Commit(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends the batch; the outermost one flushes. True once everything written is durable
+    // (false inside an enclosing batch, or when the flush failed and stays staged).
+    bool Commit();
+
+   private:
+    Preferences& prefs_;
+    bool open_ = true;
+  };
+  bool inBatch() const { return batchDepth_ > 0; }
 
  private:
   using Value = std::variant<int, std::string>;
@@ -76,6 +96,7 @@ class Preferences {
   std::map<std::string, Value, std::less<>> values_;  // what the store holds, staged writes included
   std::set<std::string, std::less<>> dirty_;          // keys set or deleted since the last flush
   bool clearAll_ = false;                             // DeleteAll since the last flush
+  int batchDepth_ = 0;                                // open Batch scopes
 };
 
 }  // namespace vt

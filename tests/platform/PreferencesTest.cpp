@@ -107,6 +107,42 @@ TEST_F(PreferencesTest, OnlyFlushedValuesSurviveReopen) {
   EXPECT_FALSE(p.HasKey("staged"));
 }
 
+TEST_F(PreferencesTest, BatchCommitsItsWritesTogetherWhenTheOutermostEnds) {
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  auto onDisk = [&](const char* key) {
+    Preferences other;  // another connection sees only what is committed
+    return other.Open(file) && other.HasKey(key);
+  };
+  {
+    Preferences::Batch frame(p);
+    EXPECT_TRUE(p.inBatch());
+    p.SetInt("coins", 5);
+    EXPECT_FALSE(p.Flush()) << "held back, so not acknowledged";
+    {
+      Preferences::Batch inner(p);
+      p.SetString("copy", "x");
+      EXPECT_FALSE(inner.Commit()) << "the frame's batch still holds it";
+    }
+    EXPECT_FALSE(onDisk("coins"));
+    EXPECT_FALSE(onDisk("copy"));
+    EXPECT_TRUE(frame.Commit());
+    EXPECT_FALSE(p.inBatch());
+    EXPECT_TRUE(onDisk("coins"));
+    EXPECT_TRUE(onDisk("copy"));
+    EXPECT_TRUE(frame.Commit()) << "committed once; nothing is left to acknowledge";
+  }
+  p.SetInt("coins", 6);
+  EXPECT_TRUE(p.Flush()) << "outside a batch a flush commits at once";
+  {
+    Preferences::Batch frame(p);
+    p.SetInt("coins", 7);
+  }  // the end of the scope commits too
+  Preferences other;
+  ASSERT_TRUE(other.Open(file));
+  EXPECT_EQ(other.GetInt("coins"), 7);
+}
+
 TEST_F(PreferencesTest, DeleteAllClearsTheFileButKeepsLaterWrites) {
   {
     Preferences p;
