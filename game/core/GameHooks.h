@@ -22,6 +22,15 @@ class RestingPlaceStore {
   ~RestingPlaceStore() = default;
 };
 
+// Reads the task record from the store at start-up, inside the load of the saved state; the task list.
+class TaskRecordLoader {
+ public:
+  virtual void LoadDataTask() = 0;
+
+ protected:
+  ~TaskRecordLoader() = default;
+};
+
 // Hears the progress of tasks: a gain towards a task (kind 0 counts up) and the streak tasks that
 // hold as long as their counter stays; the task list.
 class TaskReporter {

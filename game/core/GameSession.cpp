@@ -5,7 +5,12 @@
 
 namespace vt {
 
-void GameSession::AttachTo(World& world) { world.services().Set<GameSession>(this); }
+void GameSession::AttachTo(World& world) {
+  world.services().Set<GameSession>(this);
+  save_.emplace(world, modules);
+  trialStore.Register(&*save_);
+  restingPlaceStore.Register(&*save_);
+}
 
 GameSession& GameSession::Of(const Component& c) { return c.world().Get<GameSession>(); }
 

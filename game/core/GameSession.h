@@ -3,7 +3,10 @@
 // World so that it outlives every component (they still reach it while the World tears down).
 #pragma once
 
+#include <optional>
+
 #include "game/core/GameHooks.h"
+#include "game/core/GameSave.h"
 #include "game/core/Modules.h"
 
 namespace vt {
@@ -21,20 +24,32 @@ class GameSession {
   // The session of a component's World; a World composed without one is reported and stops.
   static GameSession& Of(const Component& c);
 
-  // Makes this the World's session.
+  // Makes this the World's session, and its save routines the store of the record's hooks.
   void AttachTo(World& world);
 
   Modules modules;
+
+  // The stored part of the record: its start-up load and its Save... routines, on the World's
+  // store. Exists once AttachTo has given the session its World.
+  GameSave& save() { return *save_; }
+  // Fills the record from the store (and the task record, once the task list has registered).
+  void LoadDataSave() {
+    if (save_) save_->LoadDataSave(taskRecord.get());
+  }
 
   // Registered by their owners, null while nobody has.
   HookSlot<TrialListStore> trialStore;            // the save store
   HookSlot<RestingPlaceStore> restingPlaceStore;  // the save store
   HookSlot<TaskReporter> taskReporter;            // the task list
+  HookSlot<TaskRecordLoader> taskRecord;          // the task list
   HookSlot<GroundProbe> groundProbe;              // the runner on the track
   HookSlot<TerrainController> track;              // the track generator, while started
 
   // Uses up the run's trials and hands every changed list to the store.
   void ResetTrialItems() { modules.ResetTrialItems(trialStore.get()); }
+
+ private:
+  std::optional<GameSave> save_;
 };
 
 // A component's way to its World's session: looked up on first use and kept (a component never
