@@ -221,14 +221,17 @@ int RunGame(const Options& opt) {
       last = now;
     }
     script.Feed(next, input);
-    world.Step(dt);
+    {
+      // The frame's saves commit together before it ends: a game over's many cost one sync.
+      Preferences::Batch frameSaves(platform.prefs);
+      world.Step(dt);
+    }
     drawCalls += drawing.stats().drawCalls;
     if (!opt.headless) window.Swap();
     if (platform.device.datePinned()) platform.device.AdvancePinned(world.clock().unscaledDeltaTime);
     if (platform.device.quitRequested()) quit = true;
   }
 
-  platform.prefs.Flush();
   if (!opt.headless && world.clock().frameCount > 0) {
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     double frames = double(world.clock().frameCount);
@@ -246,6 +249,9 @@ int RunGame(const Options& opt) {
     }
   }
   if (!opt.dumpPath.empty() && !platform.dump.Write(opt.dumpPath, world)) status = 1;
+  // After the dump, which records the last frame as it was played.
+  StopGame(world);
+  platform.prefs.Flush();
   return status;
 }
 

@@ -18,6 +18,7 @@
 #include "game/run/PageMainGame.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
+#include "game/track/TerrainController.h"
 #include "game/track/TrackLoading.h"
 #include "game/track/TrackSetup.h"
 
@@ -128,6 +129,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   GameLayers::Register();
   GameSession& session = world.Get<GameSession>();
   Modules& m = session.modules;
+  // The stored state before anything reads it: the track starts from where the last run stopped.
+  session.LoadDataSave();
   const bool onTrack = ground == GameGround::Track;
   if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) {
     // Obstacles and pickups are shown and recycled, but hits and pickups come with the collision
@@ -203,6 +206,11 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     dump->Add("statusGame", [&m] { return nlohmann::json(int(m.statusGame)); });
     dump->Add("runner", [&m] { return RunnerRecord(m); });
   }
+}
+
+void StopGame(World& world) {
+  // Until a run ends in a game over, closing the program is where it stops.
+  if (GameSession* session = world.Find<GameSession>()) TerrainController::UpdateIndexRunTerrain(*session);
 }
 
 }  // namespace vt

@@ -1,0 +1,100 @@
+// Headless runs of the real program one after another on one data dir: what one run stores, the
+// next one starts from.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/platform/Preferences.h"
+#include "engine/scene/World.h"
+#include "game/core/SaveForms.h"
+#include "game/core/SaveLoadData.h"
+
+namespace vt {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class SaveRuns : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vt-saveruns-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    dir = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  // A headless run on the data dir; its dump.
+  nlohmann::json Run(const std::string& flags, const std::string& name) {
+    const std::string dump = dir + "/" + name + ".json";
+    const std::string cmd = std::string(VT_BINARY_DIR) + "/app/voltrush --headless --data-dir " + dir +
+                            " --dump " + dump + " " + flags + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return nlohmann::json::parse(Slurp(dump), nullptr, false);
+  }
+
+  // The store as the game on this device reads it.
+  struct Store {
+    explicit Store(const std::string& dir) {
+      EXPECT_TRUE(prefs.Open(std::filesystem::path(dir) / Preferences::kFileName));
+      world.services().Set<Preferences>(&prefs);
+      save.SetKey(Slurp(dir + "/device-id").substr(0, SaveLoadData::kDeviceKeyLength));
+    }
+    std::string Load(const char* key) { return save.LoadData(key, true); }
+    Preferences prefs;
+    World world;
+    SaveLoadData save{world};
+  };
+
+  std::string dir;
+};
+
+TEST_F(SaveRuns, TheNextRunStartsWhereTheLastStoppedInTheLanguageItChose) {
+  Run("--seed 5 --frames play+600 --lang fr", "first");
+  std::string codes;
+  {
+    Store store(dir);
+    codes = store.Load("SaveCodeRunTerrain");
+    EXPECT_NE(codes, "") << "the resting place is kept when the program ends";
+    EXPECT_NE(store.Load("SaveIndexRunTerrain"), "");
+    EXPECT_EQ(store.Load("SaveSetLanguage"), "FR");
+    EXPECT_EQ(store.Load("SaveCheckLanguage"), "0");
+  }
+  nlohmann::json second = Run("--seed 6 --frames play+1 --lang de", "second");
+  std::vector<std::string> shown = second["track"]["codesOnShow"].get<std::vector<std::string>>();
+  std::vector<std::string> stored = SaveForms::SplitList(codes);
+  ASSERT_GE(shown.size(), 1u);
+  shown.resize(std::min(shown.size(), stored.size()));
+  stored.resize(shown.size());
+  EXPECT_EQ(shown, stored) << "the track is laid again from the codes it stopped on";
+  Store store(dir);
+  EXPECT_EQ(store.Load("SaveSetLanguage"), "FR") << "a German device does not undo the choice";
+}
+
+TEST_F(SaveRuns, AFinishedTutorialStaysFinished) {
+  const std::string flags = "--seed 3 --frames play+300";
+  EXPECT_EQ(Run(flags, "tutorial")["scorePlayer"].get<double>(), 0.0) << "the tutorial run scores nothing";
+  {
+    Store store(dir);
+    ASSERT_TRUE(store.save.SaveData("SaveGameGuide", "NO", true));
+  }
+  EXPECT_GT(Run(flags, "after")["scorePlayer"].get<double>(), 0.0);
+  Store store(dir);
+  EXPECT_EQ(store.Load("SaveGameGuide"), "NO");
+}
+
+}  // namespace
+}  // namespace vt
