@@ -1,6 +1,6 @@
 #include "game/core/SaveForms.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/Numbers.h"
