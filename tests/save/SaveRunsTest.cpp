@@ -1,14 +1,20 @@
 // Headless runs of the real program one after another on one data dir: what one run stores, the
 // next one starts from.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/World.h"
@@ -94,6 +100,42 @@ TEST_F(SaveRuns, AFinishedTutorialStaysFinished) {
   EXPECT_GT(Run(flags, "after")["scorePlayer"].get<double>(), 0.0);
   Store store(dir);
   EXPECT_EQ(store.Load("SaveGameGuide"), "NO");
+}
+
+TEST_F(SaveRuns, AWindowedRunKilledMidRunKeepsWhatItStored) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const std::string binary = std::string(VT_BINARY_DIR) + "/app/voltrush";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    execl(binary.c_str(), binary.c_str(), "--data-dir", dir.c_str(), "--lang", "fr", "--seed", "4",
+          "--window", "320x240", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until the game has stored its start (the language it chose) and played on a while.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool started = false;
+  while (!started && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Store store(dir);
+    started = store.Load("SaveCheckLanguage") == "0";
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(started) << "the game never stored its start";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself: " << WEXITSTATUS(status);
+
+  Store store(dir);
+  EXPECT_TRUE(store.prefs.movedAside().empty()) << "the store is whole";
+  EXPECT_EQ(store.Load("SaveSetLanguage"), "FR");
+  EXPECT_EQ(store.Load("SaveSensitivity"), "92");
+  EXPECT_NE(store.Load("SaveOldDay"), "");
+  EXPECT_EQ(store.prefs.GetInt("SaveVersionCode"), 1);
 }
 
 }  // namespace
