@@ -312,12 +312,18 @@ bool Preferences::Batch::Commit() {
     open_ = false;
     --prefs_.batchDepth_;
   }
+  if (prefs_.batchDepth_ > 0) return false;
+  if (!prefs_.flushHeld_) return !prefs_.hasUnflushedChanges();
+  prefs_.flushHeld_ = false;
   return prefs_.Flush();
 }
 
 bool Preferences::Flush() {
   if (!hasUnflushedChanges()) return true;
-  if (batchDepth_ > 0) return false;
+  if (batchDepth_ > 0) {
+    flushHeld_ = true;
+    return false;
+  }
   if (!db_) return false;
   bool ok = Exec("BEGIN IMMEDIATE");
   if (ok && clearAll_) {

@@ -57,17 +57,20 @@ class Preferences {
   bool Flush();
   bool hasUnflushedChanges() const { return clearAll_ || !dirty_.empty(); }
 
-  // Holds back the flushes of a group of writes (a frame's saves) so that they commit in one
-  // transaction, one sync, when the outermost batch commits or ends. Nothing written inside
-  // is acknowledged before that commit has returned true. Batches nest.
+  // Holds back the flushes asked for during a group of writes (a frame's saves) and does them as
+  // one when the outermost batch commits or ends: one transaction, one sync. Nothing written
+  // inside is acknowledged before that commit has returned true. A batch in which nobody asked
+  // for a flush commits nothing, so a store that cannot write is not retried every frame.
+  // Batches nest.
   class Batch {
    public:
     explicit Batch(Preferences& prefs) : prefs_(prefs) { ++prefs.batchDepth_; }
     ~Batch() { Commit(); }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
-    // Ends the batch; the outermost one flushes. True once everything written is durable
-    // (false inside an enclosing batch, or when the flush failed and stays staged).
+    // Ends the batch; the outermost one does the held-back flush. True once nothing written is
+    // left unflushed (false inside an enclosing batch, or when the flush failed: the writes stay
+    // staged for the next one).
     bool Commit();
 
    private:
@@ -97,6 +100,7 @@ class Preferences {
   std::set<std::string, std::less<>> dirty_;          // keys set or deleted since the last flush
   bool clearAll_ = false;                             // DeleteAll since the last flush
   int batchDepth_ = 0;                                // open Batch scopes
+  bool flushHeld_ = false;                            // a Flush asked for inside them
 };
 
 }  // namespace vt

@@ -137,10 +137,35 @@ TEST_F(PreferencesTest, BatchCommitsItsWritesTogetherWhenTheOutermostEnds) {
   {
     Preferences::Batch frame(p);
     p.SetInt("coins", 7);
+    p.Flush();
   }  // the end of the scope commits too
+  {
+    Preferences::Batch frame(p);
+    p.SetInt("staged", 8);  // nobody asked for a flush: it stays staged, as outside a batch
+    EXPECT_FALSE(frame.Commit());
+  }
   Preferences other;
   ASSERT_TRUE(other.Open(file));
   EXPECT_EQ(other.GetInt("coins"), 7);
+  EXPECT_FALSE(other.HasKey("staged"));
+}
+
+TEST_F(PreferencesTest, ABatchRetriesAFailedFlushOnlyWhenAskedAgain) {
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  RawExec(file, "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'full'); END");
+  testing::internal::CaptureStderr();
+  {
+    Preferences::Batch frame(p);
+    p.SetInt("coins", 5);
+    p.Flush();
+    EXPECT_FALSE(frame.Commit());
+  }
+  for (int frame = 0; frame < 3; ++frame) Preferences::Batch idle(p);  // frames with no saves
+  EXPECT_EQ(Lines(testing::internal::GetCapturedStderr()), 1) << "one try, one line";
+  EXPECT_TRUE(p.hasUnflushedChanges());
+  RawExec(file, "DROP TRIGGER refuse");
+  EXPECT_TRUE(p.Flush()) << "the next save's flush takes the staged write along";
 }
 
 TEST_F(PreferencesTest, DeleteAllClearsTheFileButKeepsLaterWrites) {
