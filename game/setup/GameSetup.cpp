@@ -209,8 +209,11 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
 }
 
 void StopGame(World& world) {
-  // Until a run ends in a game over, closing the program is where it stops.
-  if (GameSession* session = world.Find<GameSession>()) TerrainController::UpdateIndexRunTerrain(*session);
+  // Until a run ends in a game over, closing the program is where it stops. Closed before the run
+  // began, the place stored last time stays.
+  GameSession* session = world.Find<GameSession>();
+  if (session && session->modules.statusGame == StatusGame::play)
+    TerrainController::UpdateIndexRunTerrain(*session);
 }
 
 }  // namespace vt

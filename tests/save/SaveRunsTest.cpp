@@ -79,6 +79,8 @@ TEST_F(SaveRuns, TheNextRunStartsWhereTheLastStoppedInTheLanguageItChose) {
     EXPECT_EQ(store.Load("SaveSetLanguage"), "FR");
     EXPECT_EQ(store.Load("SaveCheckLanguage"), "0");
   }
+  Run("--seed 6 --frames 40", "loading");  // closed before its run began
+  EXPECT_EQ(Store(dir).Load("SaveCodeRunTerrain"), codes) << "a run that never began moves nothing";
   nlohmann::json second = Run("--seed 6 --frames play+1 --lang de", "second");
   std::vector<std::string> shown = second["track"]["codesOnShow"].get<std::vector<std::string>>();
   std::vector<std::string> stored = SaveForms::SplitList(codes);
