@@ -92,7 +92,7 @@ TEST_F(SaveRuns, TheNextRunStartsWhereTheLastStoppedInTheLanguageItChose) {
   EXPECT_EQ(store.Load("SaveSetLanguage"), "FR") << "a German device does not undo the choice";
 }
 
-TEST_F(SaveRuns, AFinishedTutorialStaysFinished) {
+TEST_F(SaveRuns, AStoredEndOfTheTutorialHoldsAtTheNextRun) {
   const std::string flags = "--seed 3 --frames play+300";
   EXPECT_EQ(Run(flags, "tutorial")["scorePlayer"].get<double>(), 0.0) << "the tutorial run scores nothing";
   {
