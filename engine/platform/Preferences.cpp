@@ -307,23 +307,12 @@ void Preferences::DeleteAll() {
   clearAll_ = true;
 }
 
-bool Preferences::Batch::Commit() {
-  if (open_) {
-    open_ = false;
-    --prefs_.batchDepth_;
-  }
-  if (prefs_.batchDepth_ > 0) return false;
-  if (!prefs_.flushHeld_) return !prefs_.hasUnflushedChanges();
-  prefs_.flushHeld_ = false;
-  return prefs_.Flush();
-}
-
 bool Preferences::Flush() {
-  if (!hasUnflushedChanges()) return true;
   if (batchDepth_ > 0) {
-    flushHeld_ = true;
+    flushHeld_ = true;  // the outermost batch's end does it
     return false;
   }
+  if (!hasUnflushedChanges()) return true;
   if (!db_) return false;
   bool ok = Exec("BEGIN IMMEDIATE");
   if (ok && clearAll_) {
@@ -356,6 +345,17 @@ bool Preferences::Flush() {
   dirty_.clear();
   clearAll_ = false;
   return true;
+}
+
+bool Preferences::Batch::Commit() {
+  if (open_) {
+    open_ = false;
+    --prefs_.batchDepth_;
+  }
+  if (prefs_.batchDepth_ > 0) return false;
+  if (!prefs_.flushHeld_) return !prefs_.hasUnflushedChanges();
+  prefs_.flushHeld_ = false;
+  return prefs_.Flush();
 }
 
 }  // namespace vt
