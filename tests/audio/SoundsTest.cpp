@@ -17,8 +17,9 @@
 namespace vt {
 namespace {
 
-const char* const kEffects[] = {"button", "swipe",   "jump",  "roll",    "landing", "coin",
-                                "key",    "powerup", "crash", "stumble", "whoosh",  "splash"};
+const char* const kEffects[] = {"button",  "swipe",   "jump",  "roll",    "landing", "coin",
+                                "key",     "powerup", "crash", "stumble", "whoosh",  "splash",
+                                "tapplay", "fanfare", "glass", "whistle"};
 
 double Db(double x) { return 20 * std::log10(std::max(x, 1e-12)); }
 
@@ -69,6 +70,7 @@ TEST_F(SoundsTest, EveryGeneratedFileLoadsAsSixteenBitAt44k) {
   EXPECT_TRUE(errors_.empty()) << errors_.front().Line();
   std::vector<std::string> want(std::begin(kEffects), std::end(kEffects));
   want.push_back("music");
+  want.push_back("engine");
   for (const std::string& name : want) {
     const AudioClip* c = library_->Find(name);
     ASSERT_NE(c, nullptr) << name;
@@ -129,6 +131,18 @@ TEST_F(SoundsTest, MusicIsALongLoudStereoLoopWhoseEndJoinsItsStart) {
     float typical = steps[steps.size() * 999 / 1000];
     EXPECT_LE(std::fabs(avg(0) - avg(m.frames() - 8)), typical);
   }
+}
+
+TEST_F(SoundsTest, EngineLoopIsSteadyAndItsEndRunsOnIntoItsStart) {
+  const AudioClip& e = Get("engine");
+  Levels l = Measure(e);
+  EXPECT_GT(Db(l.rms), -24.0);
+  EXPECT_LT(l.clippedShare, 0.001);
+  // Looped, the last sample is followed by the first: that step is no bigger than the clip's own.
+  float largest = 0;
+  for (int64_t f = 1; f < e.frames(); ++f)
+    largest = std::max(largest, std::fabs(e.Sample(f, 0) - e.Sample(f - 1, 0)));
+  EXPECT_LE(std::fabs(e.Sample(0, 0) - e.Sample(e.frames() - 1, 0)), largest);
 }
 
 TEST_F(SoundsTest, SynthesiserWritesTheSameBytesEveryRun) {

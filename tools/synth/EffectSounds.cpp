@@ -52,6 +52,30 @@ void AddBell(SampleBuffer& b, double start, double f0, double level, const Parti
   }
 }
 
+// Rising notes a fixed gap apart, each two oscillators mixed through a low-pass; the last note
+// rings longer with a vibrato that fades in. A pulse oscillator is a quarter wide.
+struct Arpeggio {
+  Wave first, second;
+  double firstMix, secondMix, cutoff, gap, attack, tau, lastTau, vibDepth, vibRate, vibRise;
+};
+void AddArpeggio(SampleBuffer& b, const double* notes, int count, const Arpeggio& a) {
+  for (int k = 0; k < count; ++k) {
+    bool last = k == count - 1;
+    Oscillator one(a.first), two(a.second);
+    one.setPulseWidth(0.25);
+    two.setPulseWidth(0.25);
+    Biquad lp(Kind::LowPass, a.cutoff, 0.7);
+    size_t first = size_t(k * a.gap * kRate);
+    for (size_t i = first; i < b.frames(); ++i) {
+      double t = Time(i - first);
+      double vib = last ? 1 + a.vibDepth * std::sin(2 * kPi * a.vibRate * t) * Rise(t, a.vibRise) : 1.0;
+      double f = notes[k] * vib;
+      double env = Rise(t, a.attack) * Decay(t, last ? a.lastTau : a.tau);
+      b.Add(i, float(lp.Process(float(a.firstMix * one.Next(f) + a.secondMix * two.Next(f))) * env));
+    }
+  }
+}
+
 SampleBuffer Finish(SampleBuffer b, double fade, double peakDb) {
   b.FadeOut(fade);
   b.Normalize(peakDb);
@@ -174,20 +198,7 @@ SampleBuffer EffectSounds::Key() {
 SampleBuffer EffectSounds::PowerUp() {
   static const double kNotes[] = {523.25, 659.26, 783.99, 1046.5, 1318.51, 1567.98, 2093.0};  // C major up
   auto dry = SampleBuffer::Seconds(1, 0.8);
-  for (int k = 0; k < 7; ++k) {
-    bool last = k == 6;
-    Oscillator pulse(Wave::Pulse), saw(Wave::Saw);
-    pulse.setPulseWidth(0.25);
-    Biquad lp(Kind::LowPass, 4000, 0.7);
-    size_t first = size_t(k * 0.06 * kRate);
-    for (size_t i = first; i < dry.frames(); ++i) {
-      double t = Time(i - first);
-      double vib = last ? 1 + 0.01 * std::sin(2 * kPi * 6 * t) * Rise(t, 0.1) : 1.0;
-      double f = kNotes[k] * vib;
-      double env = Rise(t, 0.003) * Decay(t, last ? 0.22 : 0.1);
-      dry.Add(i, float(lp.Process(float(0.6 * pulse.Next(f) + 0.4 * saw.Next(f))) * env));
-    }
-  }
+  AddArpeggio(dry, kNotes, 7, {Wave::Pulse, Wave::Saw, 0.6, 0.4, 4000, 0.06, 0.003, 0.1, 0.22, 0.01, 6, 0.1});
   auto b = dry;
   for (auto [delay, gain] : {std::pair{0.09, 0.35}, std::pair{0.18, 0.12}}) {
     size_t d = size_t(delay * kRate);
@@ -301,6 +312,97 @@ SampleBuffer EffectSounds::Splash() {
     }
   }
   return Finish(std::move(b), 0.05, -2);
+}
+
+SampleBuffer EffectSounds::TapPlay() {
+  static const Partial kTone[] = {{1, 1, 0.18}, {2, 0.35, 0.1}, {3, 0.15, 0.05}};
+  auto b = SampleBuffer::Seconds(1, 0.6);
+  AddBell(b, 0, 783.99, 0.8, kTone, 3, 0.09);  // G5
+  AddBell(b, 0.09, 1174.66, 1.0, kTone, 3);    // D6
+  Noise noise(111);
+  Biquad bp(Kind::BandPass, 4000, 0.9);
+  for (size_t i = 0; i < size_t(0.2 * kRate); ++i) {
+    double t = Time(i);
+    b.Add(i, float(bp.Process(noise.White()) * Rise(t, 0.02) * Decay(t, 0.05) * 0.25));
+  }
+  return Finish(std::move(b), 0.06, -3);
+}
+
+SampleBuffer EffectSounds::Fanfare() {
+  static const double kNotes[] = {523.25, 659.26, 783.99, 1046.5};  // C E G C
+  auto b = SampleBuffer::Seconds(1, 1.1);
+  AddArpeggio(b, kNotes, 4,
+              {Wave::Saw, Wave::Triangle, 0.45, 0.55, 3200, 0.085, 0.006, 0.09, 0.35, 0.008, 5.5, 0.15});
+  return Finish(std::move(b), 0.1, -3);
+}
+
+SampleBuffer EffectSounds::Glass() {
+  static const Partial kShard[] = {{1, 1, 0.06}, {2.76, 0.6, 0.04}, {5.4, 0.4, 0.025}, {8.9, 0.2, 0.015}};
+  auto b = SampleBuffer::Seconds(1, 0.9);
+  Noise noise(121);
+  Biquad hp(Kind::HighPass, 2500, 0.7), lp(Kind::LowPass, 300, 0.7);
+  for (size_t i = 0; i < b.frames(); ++i) {
+    double t = Time(i);
+    float n = noise.White();
+    double crack = hp.Process(n) * Rise(t, 0.0005) * Decay(t, 0.03) * 1.2;
+    double knock = lp.Process(n) * Decay(t, 0.02) * 1.5;
+    b.Add(i, float(crack + knock));
+  }
+  // Shards: small high bells falling at random after the crack.
+  Noise rnd(122);
+  for (int k = 0; k < 18; ++k) {
+    double start = 0.01 + 0.6 * std::pow(rnd.Uniform(), 1.6);
+    double f = rnd.Range(2200, 5200);
+    AddBell(b, start, f, rnd.Range(0.15, 0.45) * (1 - start), kShard, 4);
+  }
+  return Finish(std::move(b), 0.08, -2);
+}
+
+SampleBuffer EffectSounds::Whistle() {
+  auto b = SampleBuffer::Seconds(1, 0.75);
+  Oscillator a(Wave::Sine), c(Wave::Sine), trill(Wave::Sine);
+  Noise noise(131);
+  Biquad breath(Kind::BandPass, 2600, 2.0);
+  for (size_t i = 0; i < b.frames(); ++i) {
+    double t = Time(i);
+    // The pea in the whistle flutters the pitch.
+    double flutter = 1 + 0.03 * trill.Next(28);
+    double f = (2350 - 250 * Rise(t - 0.28, 0.04)) * flutter;
+    // A smooth dip between the two tones, so the change does not click.
+    double dip = std::abs(t - 0.3) < 0.04 ? 0.65 * std::pow(std::cos((t - 0.3) / 0.04 * kPi / 2), 2) : 0.0;
+    double env = Rise(t, 0.015) * (t < 0.6 ? 1.0 : Decay(t - 0.6, 0.03)) * (1 - dip);
+    double tone = 0.8 * a.Next(f) + 0.2 * c.Next(2 * f);
+    double air = breath.Process(noise.White()) * 0.3;
+    b.Add(i, float((tone + air) * env));
+  }
+  return Finish(std::move(b), 0.03, -4);
+}
+
+SampleBuffer EffectSounds::Engine() {
+  // Made a little longer than the loop; the overhang is cross-faded into the start, so the last
+  // frame runs on into the first without a seam.
+  const double dur = 1.0, fadeSeconds = 0.05;
+  auto raw = SampleBuffer::Seconds(1, dur + fadeSeconds);
+  Noise noise(141);
+  Biquad lp(Kind::LowPass, 600, 0.8);
+  Oscillator base(Wave::Saw), sub(Wave::Sine), throb(Wave::Sine);
+  for (size_t i = 0; i < raw.frames(); ++i) {
+    double pulse = 0.7 + 0.3 * throb.Next(12);  // the cylinders' beat
+    double s = 0.6 * base.Next(55) + 0.5 * sub.Next(27.5) + 0.15 * noise.White();
+    raw.Add(i, float(lp.Process(float(s)) * pulse));
+  }
+  auto b = SampleBuffer::Seconds(1, dur);
+  const size_t fade = raw.frames() - b.frames();
+  for (size_t i = 0; i < b.frames(); ++i) {
+    float v = raw.Get(i, 0);
+    if (i < fade) {
+      double x = double(i) / double(fade);
+      v = float(v * x + raw.Get(b.frames() + i, 0) * (1 - x));
+    }
+    b.Set(i, 0, v);
+  }
+  b.Normalize(-4);
+  return b;
 }
 
 }  // namespace vt::synth

@@ -20,6 +20,16 @@ class EffectSounds {
   static SampleBuffer Stumble();
   static SampleBuffer Whoosh();
   static SampleBuffer Splash();
+  // A play button: two bright notes a fifth apart.
+  static SampleBuffer TapPlay();
+  // A task or purchase done: a quick major arpeggio that rings out.
+  static SampleBuffer Fanfare();
+  // The screen cracking: a sharp crack and glassy shards.
+  static SampleBuffer Glass();
+  // The chaser's shout: a two-tone whistle blast.
+  static SampleBuffer Whistle();
+  // The boat's motor: a seamless loop of a low throbbing hum.
+  static SampleBuffer Engine();
 };
 
 }  // namespace vt::synth

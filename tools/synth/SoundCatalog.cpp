@@ -13,7 +13,9 @@ constexpr SoundCatalog::Entry kSounds[] = {
     {"key", &EffectSounds::Key},         {"powerup", &EffectSounds::PowerUp},
     {"crash", &EffectSounds::Crash},     {"stumble", &EffectSounds::Stumble},
     {"whoosh", &EffectSounds::Whoosh},   {"splash", &EffectSounds::Splash},
-    {"music", &MusicTrack::Render},
+    {"tapplay", &EffectSounds::TapPlay}, {"fanfare", &EffectSounds::Fanfare},
+    {"glass", &EffectSounds::Glass},     {"whistle", &EffectSounds::Whistle},
+    {"engine", &EffectSounds::Engine},   {"music", &MusicTrack::Render},
 };
 }  // namespace
 
