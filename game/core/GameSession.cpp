@@ -10,6 +10,7 @@ void GameSession::AttachTo(World& world) {
   save_.emplace(world, modules);
   trialStore.Register(&*save_);
   restingPlaceStore.Register(&*save_);
+  audio.AttachTo(world);
 }
 
 GameSession& GameSession::Of(const Component& c) { return c.world().Get<GameSession>(); }

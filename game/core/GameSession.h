@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "game/core/GameAudio.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GameSave.h"
 #include "game/core/Modules.h"
@@ -24,10 +25,13 @@ class GameSession {
   // The session of a component's World; a World composed without one is reported and stops.
   static GameSession& Of(const Component& c);
 
-  // Makes this the World's session, and its save routines the store of the record's hooks.
+  // Makes this the World's session, and its save routines the store of the record's hooks; its
+  // sound routines play through that World (and its clips come from the World's SoundLibrary, set before).
   void AttachTo(World& world);
 
   Modules modules;
+  // The sound routines and every clip by its role.
+  GameAudio audio{modules};
 
   // The stored part of the record: its start-up load and its Save... routines, on the World's
   // store. Exists once AttachTo has given the session its World.
