@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "game/core/EffectSound.h"
 #include "game/core/Modules.h"
 #include "game/run/ButtonItemBuy.h"
 #include "game/runner/CameraController.h"
@@ -442,6 +443,7 @@ void HeroController::RequestLaneChange(bool left) {
   bool atEdge = left ? numberLaneNew <= -1 : numberLaneNew >= 1;
   if (atEdge && (m.useBonus || Flying())) return;
   AdvanceGuide(left ? 0 : 1);
+  PlaySound(m.useBoat ? audio().clips.audioBoatSwipeMove : audio().clips.audioSwipeMove);
   MoveHero(left);
   bool normalJumpInAir = !doneJumpHero && !Flying();
   if (!normalJumpInAir && !checkFalling) SetSideAnimation(left);
@@ -546,6 +548,18 @@ void HeroController::MoveUp(bool checkMoreMove) {
     return;
   }
   AdvanceGuide(2);
+  const Modules& m = modules();
+  const GameClips& clips = audio().clips;
+  if (m.useSkis && !m.useBoat)
+    PlaySound(clips.audioSkisJumpStart);
+  else if (m.usePower)
+    PlaySound(clips.audioSneakerJump);
+  else if (m.useBoat)
+    PlaySound(clips.audioBoatJump);
+  else
+    PlaySound(clips.audioSwipeUp);
+  // The boat's engine is quiet while it is off the water.
+  if (m.useBoat) audio().StopAudioClipLoop(m.containMainGame);
   JumpHero(false);
   SetJumpAnimation();
   statusHero = StatusHero::jump;
@@ -646,19 +660,25 @@ void HeroController::LaunchToBonusRoad() {
 
 void HeroController::LaunchFlying() {
   Modules& m = modules();
+  const GameClips& clips = audio().clips;
   if (m.useJumper) {
+    PlaySound(clips.audioTrapoline);
+    PlaySound(EffectSound::Resolve(world(), audioJumpJumper));
     speedJump = speedJumpJumper * numSpeedAct;
     maxHeightJump = jumpJumperHeight;
     timeLerpJump = 0.015f;
   } else if (m.useRocket) {
+    PlaySound(OnBroom() ? clips.audioRocket : clips.audioJetpackStart);
     speedJump = speedJumpRocket * numSpeedAct;
     maxHeightJump = jumpRocketHeight;
     timeLerpJump = 0.02f;
   } else if (m.useCable) {
+    PlaySound(clips.audioCable);
     speedJump = speedJumpCable * numSpeedAct;
     maxHeightJump = jumpCableHeight;
     timeLerpJump = 0.02f;
   } else {
+    PlaySound(clips.audioJetBall);
     speedJump = speedJumpJetBall * numSpeedAct;
     maxHeightJump = jumpJetBallHeight;
     timeLerpJump = 0.02f;
@@ -761,6 +781,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
     return;
   }
   AdvanceGuide(3);
+  PlaySound(HoverbikeOrBoat() ? audio().clips.audioBoatSpeedUp : audio().clips.audioSwipeDown);
   SetRigibodyNormal();
   AddForceHero(kPushDownRoll);  // a roll in the air dives to the ground
   bool cableLook = HoverbikeOrBoat();
@@ -904,6 +925,11 @@ void HeroController::OnCollisionEnter(const Collision& c) {
   }
   if (bottom) {
     checkEnterExitCol = other->instanceId();
+    if (modules().useBoat) {
+      // The boat meets the water: a splash, and its engine runs again.
+      PlaySound(audio().clips.audioBoatDown);
+      audio().PlayAudioClipLoop(audio().clips.audioBoatRun, modules().containMainGame, false, false);
+    }
     if (checkFalling && status != StatusGame::flyScene) {
       HandleOnTerrain();
       typeRunOn = "Null";

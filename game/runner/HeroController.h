@@ -233,6 +233,8 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
 
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
+  GameAudio& audio() const { return session_(*this).audio; }
+  void PlaySound(const AudioClip* clip) const { audio().PlayAudioClipFree(clip); }
   SessionRef session_;
 };
 

@@ -688,6 +688,7 @@ void TerrainController::ShowTextEffect(const std::vector<GameObject*>& texts) {
   }
   copy->SetActive(false);
   copy->SetActive(true);
+  session_(*this).audio.PlayAudioClipFree(session_(*this).audio.clips.audioBonusText);
 }
 
 int TerrainController::FormatScore(float score, char* out, int size) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/app/Dump.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -93,6 +95,39 @@ TEST(RunnerTest, LeftKeyEndsInLaneMinusOneAndTheDumpSaysSo) {
   EXPECT_NEAR(cam.x, -5, 0.1f);
   EXPECT_GT(cam.y, 3);
   EXPECT_LT(cam.z, -5);
+}
+
+TEST(RunnerTest, LaneChangesJumpsAndRollsSoundTheirCues) {
+  GameScene s;
+  // Every file the clip table names, a second long and named as the file, so each cue shows.
+  SoundLibrary sounds;
+  for (const GameClips::Role& r : GameClips::Roles())
+    if (!sounds.Find(r.file))
+      sounds.Add(AudioClip::FromFloat(std::string(r.file), 8000, 1, std::vector<float>(8000, 0.5f)));
+  s.world.services().Set<SoundLibrary>(&sounds);
+  s.session.audio.AttachTo(s.world);
+  AudioService audio(s.world);
+  auto sounding = [&] {
+    std::vector<std::string> names;
+    VoiceInfo v;
+    for (int i = 0; i < AudioMixer::kMaxVoices; ++i)
+      if (audio.timeline().Inspect(i, v)) names.push_back(v.clip->name());
+    return names;
+  };
+  struct Cue {
+    const char* input;
+    const char* file;
+  };
+  const Cue kCues[] = {{"left", "swipe"}, {"up", "jump"}, {"down", "roll"}};
+  for (const Cue& c : kCues) {
+    SCOPED_TRACE(c.input);
+    audio.StopAll();
+    s.Run(60);
+    EXPECT_TRUE(sounding().empty());
+    s.Script(std::to_string(s.frame() + 1) + ":" + c.input);
+    s.Run(1);
+    EXPECT_EQ(sounding(), std::vector<std::string>{c.file});
+  }
 }
 
 TEST(RunnerTest, SameInputSameRun) {
