@@ -16,10 +16,14 @@
 #include "engine/input/InputQueue.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AdCard.h"
+#include "engine/platform/Adverts.h"
+#include "engine/platform/ControllerHaptics.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/ScriptedAdProvider.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -137,8 +141,11 @@ int RunGame(const Options& opt) {
 
   // The game's state outlives the World: components still reach it while the World tears down.
   GameSession session;
+  ControllerHaptics haptics;
   World world;
   platform.JoinWorld(world);
+  // Headless cues are felt nowhere: the World runs without haptics.
+  if (!opt.headless) world.services().Set<Haptics>(&haptics);
   world.services().Set<AudioService>(&audio);
   session.AttachTo(world);
   world.AddSystem(&audio);
@@ -176,6 +183,18 @@ int RunGame(const Options& opt) {
             sounds.Find(ref.empty() ? std::string_view("button") : std::string_view(ref.name)))
       audio.Play(*clip, {});
   };
+
+  // A window shows the advert card unless --ads scripts the answer; headless has no adverts to
+  // show unless it does.
+  std::unique_ptr<AdProvider> adProvider;
+  if (!opt.ads.empty()) {
+    adProvider = std::make_unique<ScriptedAdProvider>(*ScriptedAdProvider::Parse(opt.ads));
+  } else if (opt.headless) {
+    adProvider = std::make_unique<ScriptedAdProvider>(ScriptedAdProvider::Answer::nofill);
+  } else {
+    adProvider = std::make_unique<AdCard>(world);
+  }
+  Adverts adverts(world, std::move(adProvider));
 
   GameContent content(world);
   if (opt.demo) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/platform/ScriptedAdProvider.h"
+
 namespace vt {
 
 std::string UsageText() {
@@ -27,6 +29,7 @@ std::string UsageText() {
          "  --fullscreen               start full screen (F11 toggles)\n"
          "  --demo                     the engine's demo scene: railway, runner, eleven languages\n"
          "  --fixed-frame              a window too steps 1/60 s a frame, so its pictures repeat\n"
+         "  --ads ANSWER               adverts answer scripted: watched, skipped, nofill, never, twice\n"
          "  --help, --version\n";
 }
 
@@ -121,6 +124,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
         return fail("--window needs WxH, e.g. 1280x720");
       o.windowWidth = int(w);
       o.windowHeight = int(h);
+    } else if (a == "--ads") {
+      if (!value(v) || !ScriptedAdProvider::Parse(v))
+        return fail("--ads needs watched, skipped, nofill, never or twice");
+      o.ads = v;
     } else if (a == "--input") {
       if (!value(v)) return fail("--input needs FRAME:ACTION,...");
       std::string err;

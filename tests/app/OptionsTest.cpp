@@ -14,10 +14,11 @@ ParseResult Parse(std::vector<const char*> args, Options& o) {
 
 TEST(OptionsTest, AcceptsTheDocumentedFlags) {
   Options o;
-  ParseResult r = Parse({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x", "--dump",
-                         "d.json", "--date", "2026-12-24T10:00:00", "--window", "1280x720", "--input",
-                         "30:left, 31:tap 240 400,40:press 1 2,41:move 3 4,42:release 5 6,50:space"},
-                        o);
+  ParseResult r =
+      Parse({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x", "--dump", "d.json",
+             "--date", "2026-12-24T10:00:00", "--window", "1280x720", "--input",
+             "30:left, 31:tap 240 400,40:press 1 2,41:move 3 4,42:release 5 6,50:space", "--ads", "twice"},
+            o);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames->offset, 600);
@@ -30,6 +31,7 @@ TEST(OptionsTest, AcceptsTheDocumentedFlags) {
   EXPECT_EQ(o.input[1].x, 240);
   EXPECT_EQ(o.input[4].kind, ScriptedKind::Release);
   EXPECT_EQ(o.input[5].frame.offset, 50);
+  EXPECT_EQ(o.ads, "twice");
 }
 
 TEST(OptionsTest, RefusesBadFlagsWithAClearMessage) {
@@ -51,6 +53,8 @@ TEST(OptionsTest, RefusesBadFlagsWithAClearMessage) {
       {{"--input", "30:left,,31:right"}, "empty action"},
       {{"--date", "2026-13-01T00:00:00"}, "--date"},
       {{"--window", "12x"}, "--window"},
+      {{"--ads", "maybe"}, "--ads needs watched"},
+      {{"--ads"}, "--ads"},
   };
   for (const Case& c : cases) {
     Options o;

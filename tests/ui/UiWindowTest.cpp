@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/AdCard.h"
+#include "engine/platform/Adverts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -116,6 +118,39 @@ TEST_F(UiWindowTest, AButtonWithALabelDrawsOverTheScene) {
       if (Near(At(x, y), {1, 1, 1, 1}, 0.1f)) ++outside;
   EXPECT_GT(white, 400) << "the label's letters";
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(UiWindowTest, TheAdvertCardCoversTheScreenWithItsCountdownAndSkipButton) {
+  auto card = std::make_unique<AdCard>(*world);
+  AdCard* shown = card.get();
+  Adverts ads(*world, std::move(card));
+  ads.ShowRewardedVideo(nullptr);
+  Shoot();
+  ASSERT_TRUE(shown->cardShown());
+  ASSERT_TRUE(gl->SaveScreenshot(::testing::TempDir() + "advert_card.png")) << gl->lastError();
+  EXPECT_TRUE(Near(At(10, 10), {0.03f, 0.04f, 0.09f, 1}, 0.05f)) << "the shade hides the scene";
+  EXPECT_TRUE(Near(At(470, 790), {0.03f, 0.04f, 0.09f, 1}, 0.05f));
+  Color top = At(60, 140);
+  EXPECT_GT(top.r, 0.8f) << "the card's panel";
+  EXPECT_LT(top.b, 0.35f);
+  EXPECT_TRUE(Near(At(150, 690), {0.95f, 0.95f, 0.97f, 1}, 0.05f)) << "the Skip button";
+  int digits = 0, dark = 0;
+  for (int y = 330; y < 450; ++y)
+    for (int x = 180; x < 300; ++x) digits += Near(At(x, y), {1, 1, 1, 1}, 0.1f);
+  for (int y = 675; y < 705; ++y)
+    for (int x = 190; x < 290; ++x) dark += At(x, y).r < 0.4f;
+  EXPECT_GT(digits, 300) << "the countdown's number";
+  EXPECT_GT(dark, 50) << "the word on the Skip button";
+
+  // A tap there lands on Skip; pressed, it closes the card and the scene shows again.
+  UiElement* target = ui->PressTargetAt({150, 690});
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->gameObject().name(), "Skip");
+  shown->Skip();
+  Shoot();
+  Shoot();
+  EXPECT_FALSE(shown->cardShown());
+  EXPECT_TRUE(Near(At(10, 10), kSky));
 }
 
 }  // namespace
