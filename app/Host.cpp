@@ -178,10 +178,10 @@ int RunGame(const Options& opt) {
   ui.SetFonts(&fonts);
   const std::string contentDir = opt.contentDir.empty() ? std::string(VT_CONTENT_DIR) : opt.contentDir;
   ui.SetContentDir(contentDir);
-  ui.onButtonSound = [&sounds, &audio](const AssetRef& ref) {
-    if (const AudioClip* clip =
-            sounds.Find(ref.empty() ? std::string_view("button") : std::string_view(ref.name)))
-      audio.Play(*clip, {});
+  // Button clicks are game sounds: the game-sounds switch silences them with the rest.
+  ui.onButtonSound = [&sounds, &session](const AssetRef& ref) {
+    session.audio.PlayAudioClipFree(
+        sounds.Find(ref.empty() ? std::string_view("button") : std::string_view(ref.name)));
   };
 
   // A window shows the advert card unless --ads scripts the answer; headless has no adverts to
