@@ -43,6 +43,8 @@ constexpr float kLongestFrame = 0.1f;
 // Headless runs must not read the wall clock or the environment: these stand in.
 constexpr const char* kHeadlessDate = "2026-01-01T12:00:00";
 constexpr uint64_t kHeadlessSeed = 1;
+// A "--frames LABEL+N" whose moment never comes (no run starts) stops here instead of running on.
+constexpr long kLongestWaitForMoment = 36000;
 
 // What the World runs with besides its systems; declared before the World, so they outlive it.
 struct Platform {
@@ -200,7 +202,11 @@ int RunGame(const Options& opt) {
   if (opt.demo) {
     BuildDemoScene(world, content, contentDir);
   } else {
-    SetupGame(world, content, contentDir);
+    GameStart start;
+    start.pressPlay = opt.play;
+    if (!opt.tutorial.empty())
+      start.tutorial = opt.tutorial == "yes" ? GameStart::Tutorial::yes : GameStart::Tutorial::no;
+    SetupGame(world, content, contentDir, GameGround::Track, start);
   }
   for (const ContentError& e : content.errors) std::fprintf(stderr, "voltrush: %s\n", e.Line().c_str());
   if (!content.CanRun()) {
@@ -212,11 +218,18 @@ int RunGame(const Options& opt) {
   const auto started = last;
   int64_t drawCalls = 0;
   bool quit = false;
+  int status = 0;
   while (!quit) {
     long next = long(world.clock().frameCount) + 1;
     if (opt.frames) {
       long end = script.Resolve(*opt.frames);
       if (end >= 0 && next > end) break;
+      if (end < 0 && next > kLongestWaitForMoment) {
+        std::fprintf(stderr, "voltrush: \"%s\" never happened in %ld frames; stopping\n",
+                     opt.frames->label.c_str(), kLongestWaitForMoment);
+        status = 1;
+        break;
+      }
     }
     input.BeginFrame();
     float dt = kHeadlessFrame;
@@ -257,7 +270,6 @@ int RunGame(const Options& opt) {
     std::fprintf(stderr, "voltrush: %lld frames, %.1f fps, %.0f draw calls a frame\n", (long long)frames,
                  secs > 0 ? frames / secs : 0.0, double(drawCalls) / frames);
   }
-  int status = 0;
   if (!opt.screenshotPath.empty()) {
     if (opt.headless) {
       std::fprintf(stderr, "voltrush: --screenshot needs a window (leave out --headless)\n");

@@ -30,6 +30,8 @@ std::string UsageText() {
          "  --demo                     the engine's demo scene: railway, runner, eleven languages\n"
          "  --fixed-frame              a window too steps 1/60 s a frame, so its pictures repeat\n"
          "  --ads ANSWER               adverts answer scripted: watched, skipped, nofill, never, twice\n"
+         "  --play                     press play once the menu shows\n"
+         "  --tutorial no|yes          start as a returning player, or force the tutorial run\n"
          "  --help, --version\n";
 }
 
@@ -84,6 +86,11 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       o.demo = true;
     } else if (a == "--fixed-frame") {
       o.fixedFrame = true;
+    } else if (a == "--play") {
+      o.play = true;
+    } else if (a == "--tutorial") {
+      if (!value(v) || (v != "no" && v != "yes")) return fail("--tutorial needs no or yes");
+      o.tutorial = v;
     } else if (a == "--frames") {
       if (!value(v)) return fail("--frames needs a number");
       FrameSpec f;

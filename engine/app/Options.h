@@ -19,6 +19,8 @@ struct Options {
   bool demo = false;  // the engine demo scene instead of the game
   // A window steps the headless frame time too, so its pictures repeat run to run.
   bool fixedFrame = false;
+  bool play = false;                // press the menu's play button once the menu shows
+  std::string tutorial;             // "no" or "yes": force the tutorial run off or on; empty: as saved
   std::optional<FrameSpec> frames;  // run this many frames, then exit 0
   std::optional<uint64_t> seed;
   std::string dataDir;

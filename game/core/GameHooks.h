@@ -42,6 +42,40 @@ class TaskReporter {
   ~TaskReporter() = default;
 };
 
+// Keeps what the end of a run and the first-play bonus change; the save store.
+class ProgressStore {
+ public:
+  virtual void SaveCoin() = 0;
+  virtual void SaveScore() = 0;
+  virtual void SaveBonusWinFirst() = 0;
+  virtual void SaveListSkisUnlock() = 0;
+  virtual void SaveGameGuide() = 0;
+
+ protected:
+  ~ProgressStore() = default;
+};
+
+// Shows the full-screen advert between runs; the advert service. An advert that cannot be shown
+// changes nothing, so a game without the service simply has none.
+class InterstitialAdverts {
+ public:
+  virtual void ShowInterstitial() = 0;
+
+ protected:
+  ~InterstitialAdverts() = default;
+};
+
+// Ends the run: the runner's fall out of the world calls game over at once; a crash whose continue
+// offer ran out takes the end-of-run decision. The main page answers it.
+class RunEnder {
+ public:
+  virtual void HandleGameOver() = 0;
+  virtual void EndOfRunDecision() = 0;
+
+ protected:
+  ~RunEnder() = default;
+};
+
 // One registration: the owner sets it and clears it; clearing by someone else's pointer does nothing,
 // so an owner that goes away cannot take a newer registration with it.
 template <class T>

@@ -48,6 +48,13 @@ class GameSession {
   HookSlot<TaskRecordLoader> taskRecord;          // the task list
   HookSlot<GroundProbe> groundProbe;              // the runner on the track
   HookSlot<TerrainController> track;              // the track generator, while started
+  HookSlot<ProgressStore> progressStore;          // the save store
+  HookSlot<InterstitialAdverts> adverts;          // the advert service
+  HookSlot<RunEnder> runEnder;                    // the main page
+
+  // Runs begun (the status became play from the start-up scene) and ended (game over) this session.
+  int runsStarted = 0;
+  int runsEnded = 0;
 
   // Uses up the run's trials and hands every changed list to the store.
   void ResetTrialItems() { modules.ResetTrialItems(trialStore.get()); }

@@ -16,6 +16,78 @@ void Modules::setDistanceEnemy(int32_t value) {
   distanEnemy = value;
 }
 
+void Modules::ResetGame() {
+  maxSpeedGame = maxSpeedOrigin;
+  statusGame = StatusGame::menu;
+  startBonusRoad = false;
+  speedGame = 0.75f;
+  speedAddMoreUse = 1;
+  speedBoatUp = speedSneakerJump = speedBuleArrow = 0;
+
+  coinPlayer = 0;
+  scorePlayer = 0;
+  xPointPlayer = 1;
+  xPointSecretBox = 0;
+  countScoreUse = 1;
+
+  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = false;
+  useCable = useJetBall = useBonus = useTemple = useDouble = useBoat = false;
+  allowUseHoverbike = true;  // directly: the in-run button is rebuilt for the new run anyway
+  distanEnemy = 1;
+
+  timeSaveMe = 0;
+  totalMysteryBox = 0;
+  pitchCoin = 0.95f;
+  oldTime = 0;
+  showScorePlay = runGameOverEffect = getPointFirst = effectBonusCard = false;
+
+  for (GameObject* panel : {panelCrackGlass, panelHighScoreNow, panelBonus, panelBGEffectBonus,
+                            panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline, panelChangeSky})
+    if (panel) panel->SetActive(false);
+  if (gameGuide == "YES") stepGuide = 0;
+
+  mesNormalTextGood = mesNormalTextAwesome = mesNormalTextPerfect = mesNormalTextExellent = false;
+  mesBonusTextAwesome = mesBonusTextPerfect = false;
+  scoreBonusRoadRun = 0;
+
+  useSkisAfterBuy = reloadItemBuy = false;
+  nextPageOpenBox.clear();
+  nextPageScratchCard.clear();
+  winRunning = 0;
+  playDogecoinMode = lockControll = useTakeBag = false;
+}
+
+void Modules::RebornGame() {
+  statusGame = StatusGame::play;
+  speedAddMoreUse = 1;
+  speedBoatUp = speedSneakerJump = speedBuleArrow = 0;
+  xPointSecretBox = 0;
+  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = false;
+  useCable = useJetBall = useBonus = useTemple = useDouble = useBoat = false;
+  distanEnemy = 2;
+  timeSaveMe += 1;
+  if (panelCrackGlass) panelCrackGlass->SetActive(false);
+  runGameOverEffect = getPointFirst = false;
+}
+
+bool Modules::CheckShowAds() {
+  if (runTimeShowInterstitial < timeShowInterstitial - 2) {
+    runTimeShowInterstitial += 1;
+    return false;
+  }
+  runTimeShowInterstitial = 0;
+  return true;
+}
+
+bool Modules::GiveBonusFirst() {
+  totalCoin += 5000;
+  bonusFirst = 1;
+  if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) != listSkisUnlock.end())
+    return false;
+  listSkisUnlock.push_back(codeSkisReward);
+  return true;
+}
+
 int32_t Modules::IntParseFast(std::string_view value) {
   // Unsigned arithmetic wraps by definition; the cast back gives the two's-complement value.
   uint32_t result = 0;

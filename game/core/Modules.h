@@ -426,6 +426,17 @@ class Modules : public ModulesSettings,
   // The run's state back to how a run starts; settings, progress, tuning and the scene stay.
   void ResetRun() { static_cast<ModulesRun&>(*this) = ModulesRun{}; }
 
+  // The run reset's state side: every run field a new run starts from, in the reset's order. Unlike
+  // ResetRun it keeps what crosses runs (autoTapPlay, the advert pacing, the trials).
+  void ResetGame();
+  // A continue: back to play with the run's score, coins, speed and multiplier kept.
+  void RebornGame();
+  // The advert pacing: true when an interstitial is due now (the counter starts again), false while
+  // it only counts.
+  bool CheckShowAds();
+  // The first-play bonus on the totals: 5000 coins and the reward board; true when the board was new.
+  bool GiveBonusFirst();
+
   // The chase distance behind `distanEnemy`: on a boat the chaser cannot come closer than 2.
   int32_t distanceEnemy() const { return distanEnemy; }
   void setDistanceEnemy(int32_t value);

@@ -1,12 +1,27 @@
 #include "game/run/PageMainGame.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/anim/Animator.h"
 #include "engine/input/InputQueue.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
+#include "game/core/GameMoments.h"
 #include "game/core/Modules.h"
+#include "game/run/ButtonStatus.h"
+#include "game/run/PageHighScore.h"
+#include "game/run/StandInPage.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/ShadowFixed.h"
+#include "game/text/TextTable.h"
+#include "game/track/TerrainController.h"
 
 namespace vt {
 
@@ -24,8 +39,11 @@ void PageMainGame::Awake() {
   minSwipeDistX = originSwipeDistX + d;
 }
 
+void PageMainGame::Start() { session_(*this).runEnder.Register(this); }
+
 void PageMainGame::OnDestroy() {
   if (modules().pageMainGame == this) modules().pageMainGame = nullptr;
+  session_(*this).runEnder.Clear(this);
 }
 
 HeroController* PageMainGame::Runner() {
@@ -144,9 +162,471 @@ void PageMainGame::Update() {
     oldSwipe = {};
     return;
   }
-  if (!input_) return;
-  ReadPointer(*input_);
-  ReadKeys(*input_);
+  if (input_) {
+    // Escape belongs to the dialog that is open: the frame ends here.
+    if (input_->KeyDown(Key::Escape) && !CheckNoMessageShow()) return;
+    ReadPointer(*input_);
+    ReadKeys(*input_);
+  }
+  float dt = world().clock().deltaTime;
+  if (pressPlayWhenReady && menuReady_ && buttonPlay && modules().statusGame == StatusGame::menu &&
+      buttonPlay->gameObject().activeInHierarchy()) {
+    pressPlayWhenReady = false;
+    buttonPlay->Click();
+  }
+  if (mesAniStart) UpdateStartScene(dt);
+  if (containUIMenu && containUIMenu->activeInHierarchy()) {
+    UpdateIdleTrick(dt);
+    RefreshCounters();
+  }
+  if (textCoinPlay && modules().coinPlayer != shownCoinPlay_) {
+    shownCoinPlay_ = modules().coinPlayer;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", shownCoinPlay_);
+    textCoinPlay->text = buf;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run reset and the menu scene
+
+Animator* PageMainGame::PageAnimator() { return GetComponent<Animator>(); }
+
+void PageMainGame::ResetGame() {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  if (m.parSpeedFly) m.parSpeedFly->SetActive(false);
+  for (GameObject* d : dialogs)
+    if (d) d->SetActive(false);
+  if (containUIMenu) containUIMenu->SetActive(true);
+  if (containUIPlay) containUIPlay->SetActive(false);
+  shownCoinPlay_ = -1;
+  if (Animator* anim = PageAnimator()) {
+    anim->setEnabled(true);
+    anim->ResetTrigger("TriPlay");
+    anim->Play("Menu");
+  }
+  OpenPage(m.containMainGame);
+  shownSkis_ = shownKeys_ = shownCoin_ = -1;
+  shownBest_ = -1;
+  m.ResetGame();
+  gameOverDone_ = false;
+  mesAniStart = false;
+  if (m.panelGameGuide) {
+    m.panelGameGuide->SetActive(false);
+    if (m.gameGuide == "YES")
+      if (GameObject* text = Modules::SearchByName(m.panelGameGuide, "TextGuide"))
+        if (auto* t = text->GetComponent<UiText>())
+          t->text = std::string(TextTable::English("playSwipeLeft"));
+  }
+  if (TerrainController* track = session.track.get()) track->ResetTerrain();
+  CreateCharacters();
+  menuReady_ = true;
+  if (butWheelSpin)
+    if (auto* look = butWheelSpin->GetComponent<ButtonStatus>()) {
+      if (m.totalWheelSpin > 0)
+        look->Enable();
+      else
+        look->Disable();
+    }
+  CheckTapNow();
+}
+
+void PageMainGame::CheckTapNow() {
+  Modules& m = modules();
+  if (!m.autoTapPlay) return;
+  m.autoTapPlay = false;
+  ClickPlayGame(false);
+}
+
+void PageMainGame::CreateCharacters() {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  if (GameObject* old = m.mainCharacter) {
+    if (auto* shadow = old->GetComponent<ShadowFixed>()) shadow->RemoveShadow();
+    world().Destroy(old);
+    m.mainCharacter = nullptr;
+  }
+  if (m.listHeroUse.empty()) return;
+  auto idOf = [](const GameObject* t) -> std::string_view {
+    auto* h = t ? t->GetComponent<HeroController>() : nullptr;
+    return h ? std::string_view(h->idHero) : std::string_view();
+  };
+  auto find = [&](std::string_view code) -> GameObject* {
+    for (GameObject* t : m.listHeroUse)
+      if (t && idOf(t) == code) return t;
+    return nullptr;
+  };
+  if (!find(m.codeHeroUse)) m.codeHeroUse = std::string(idOf(m.listHeroUse.front()));
+  if (!m.codeHeroTrying.empty() && !find(m.codeHeroTrying)) m.codeHeroTrying.clear();
+  GameObject* tmpl = find(m.codeHeroTrying.empty() ? m.codeHeroUse : m.codeHeroTrying);
+  if (!tmpl) tmpl = m.listHeroUse.front();
+  Vec3 at{0, m.pointHeroTerrain + 0.3f, 0};
+  GameObject* runner = world().Instantiate(*tmpl, at, Quat::Euler(0, 180, 0), m.containMainGame);
+  m.mainCharacter = runner;
+  auto* hero = runner->GetComponent<HeroController>();
+  if (hero) {
+    m.speedPercentHero = hero->speedPercent;
+    session.groundProbe.Register(hero);
+    hero->CallAniMenu(hero->aniRunSkis.empty() ? hero->aniIdleMenu : hero->aniRunSkis, 1, true);
+  }
+  // The camera rig rests at the track's resting height looking at the runner, who faces it; it
+  // follows the runner once the run begins.
+  if (CameraController* follow = world().Find<CameraController>()) {
+    follow->objectFollow = nullptr;
+    follow->transform().setPosition(Vec3{0, m.pointHeroTerrain, 0} + follow->originPoint);
+    follow->transform().setRotation(Quat::Euler(follow->originAngle));
+  }
+  timeRunJump = float(curveJump.keys.size());
+  mesFakeJump = false;
+  originPointJump = at.y;
+  ScheduleIdleTrick();
+}
+
+void PageMainGame::ScheduleIdleTrick() {
+  CancelInvoke("RunJumpIdleMenu");
+  Random* random = world().Find<Random>();
+  float wait = random ? random->Range(timeRanJump.x, timeRanJump.y) : timeRanJump.x;
+  Invoke("RunJumpIdleMenu", wait);
+}
+
+void PageMainGame::RunJumpIdleMenu() {
+  if (!containUIMenu || !containUIMenu->activeInHierarchy() || mesFakeJump) return;
+  GameObject* runner = modules().mainCharacter;
+  HeroController* hero = Runner();
+  if (!runner || !hero) return;
+  const std::vector<std::string>& tricks =
+      hero->aniJumpSkis.empty() ? hero->aniJumpNormal : hero->aniJumpSkis;
+  if (!tricks.empty()) {
+    Random* random = world().Find<Random>();
+    size_t i = random ? size_t(random->RangeExclusive(0, int(tricks.size()))) : 0;
+    hero->CallAniMenu(tricks[i], 1.75f, false);
+  }
+  timeRunJump = 0;
+  originPointJump = runner->transform().position().y;
+  mesFakeJump = true;
+}
+
+void PageMainGame::UpdateIdleTrick(float dt) {
+  GameObject* runner = modules().mainCharacter;
+  HeroController* hero = Runner();
+  if (!runner || !hero || !mesFakeJump) return;
+  if (timeRunJump < float(curveJump.keys.size())) {
+    Vec3 p = runner->transform().position();
+    runner->transform().setPosition({p.x, originPointJump + curveJump.Evaluate(timeRunJump), p.z});
+    timeRunJump += dt;
+  }
+  if (!hero->AnimatorIsPlaying()) {
+    mesFakeJump = false;
+    hero->CallAniMenu(hero->aniRunSkis.empty() ? hero->aniIdleMenu : hero->aniRunSkis, 1, true);
+    ScheduleIdleTrick();
+  }
+}
+
+void PageMainGame::RefreshCounters() {
+  const Modules& m = modules();
+  auto show = [](UiText* t, int& shown, int value) {
+    if (!t || shown == value) return;
+    shown = value;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", value);
+    t->text = buf;
+  };
+  show(textTotalSkis, shownSkis_, m.totalSkis);
+  show(textTotalKeys, shownKeys_, m.totalKey);
+  show(textTotalCoin, shownCoin_, m.totalCoin);
+  if (textBestScore && shownBest_ != m.totalScore) {
+    shownBest_ = m.totalScore;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s %.0f", std::string(TextTable::English("menuHighScore")).c_str(),
+                  double(m.totalScore));
+    textBestScore->text = buf;
+  }
+  oldValueSkis = m.totalSkis;
+  oldValueKeys = m.totalKey;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting a run
+
+void PageMainGame::ClickPlayGame(bool) {
+  Modules& m = modules();
+  // Only a menu that shows starts a run; a second tap during the transition does nothing.
+  if (m.statusGame != StatusGame::menu || mesAniStart) return;
+  if (Animator* anim = PageAnimator(); anim && anim->SetTrigger("TriPlay")) {
+    if (containUIMenu) containUIMenu->SetActive(false);
+    return;
+  }
+  if (containUIMenu) containUIMenu->SetActive(false);
+  StartMainGame();  // a page without its transition starts at once
+}
+
+void PageMainGame::StartMainGame() {
+  Modules& m = modules();
+  if (m.statusGame != StatusGame::menu) return;
+  m.statusGame = StatusGame::start;
+  GameObject* runner = m.mainCharacter;
+  HeroController* hero = Runner();
+  if (containUIMenu) containUIMenu->SetActive(false);
+  mesFakeJump = false;
+  CancelInvoke("RunJumpIdleMenu");
+  if (!runner || !hero) {
+    BeginPlay();
+    return;
+  }
+  Modules::RemoveModelUseItem(runner, "Skis");
+  Vec3 now = runner->transform().position();
+  pointHeroTarget = {now.x, m.pointHeroTerrain + 0.3f, now.z};
+  Vec3 show = hero->pointShowHero ? hero->pointShowHero->transform().position() : now;
+  runner->transform().setPosition({show.x, m.pointHeroTerrain, show.z});
+  runner->transform().setRotation(Quat{});
+  for (GameObject* o : hero->listObjectHide)
+    if (o) o->SetActive(false);
+  timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1, false);
+  if (!(timeAniStart > 0)) timeAniStart = 1;
+  runTimeAniStart = 0;
+  mesAniStart = true;
+}
+
+void PageMainGame::UpdateStartScene(float dt) {
+  GameObject* runner = modules().mainCharacter;
+  if (runTimeAniStart < timeAniStart) {
+    if (runner) {
+      Vec3 p = Vec3::MoveTowards(runner->transform().position(), pointHeroTarget, speedWalkStart * dt);
+      runner->transform().setPosition(p);
+    }
+    runTimeAniStart += dt;
+    return;
+  }
+  mesAniStart = false;
+  if (runner) runner->transform().setPosition(pointHeroTarget);
+  BeginPlay();
+}
+
+void PageMainGame::BeginPlay() {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  m.statusGame = StatusGame::play;
+  session.runsStarted += 1;
+  if (containUIPlay) containUIPlay->SetActive(true);
+  if (HeroController* hero = Runner()) {
+    hero->SetupShowMenu(0);
+    hero->ReStart(0);
+    if (GameObject* runner = m.mainCharacter) {
+      if (auto* body = runner->GetComponent<Rigidbody>()) body->setVelocity({0, 0, 0});
+      if (CameraController* follow = world().Find<CameraController>()) {
+        follow->StartFollow(runner);
+        follow->SnapToTarget();
+      }
+    }
+  }
+  if (m.gameGuide == "YES") {
+    if (m.SetAllowHoverbike(false)) {
+    }
+    if (m.panelGameGuide) m.panelGameGuide->SetActive(true);
+    m.setDistanceEnemy(2);
+  }
+  GameMoments::Mark(world(), GameMoments::kPlay);
+}
+
+bool PageMainGame::CheckNoMessageShow() const {
+  for (const GameObject* d : dialogs)
+    if (d && d->activeSelf()) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end of a run
+
+void PageMainGame::EndOfRunDecision() {
+  Modules& m = modules();
+  if (m.bonusFirst < 1)
+    ShowBonusFirst();
+  else if (m.winRunning == 0)
+    HandleGameOver();
+  else
+    ShowMessageWinRunning();
+}
+
+void PageMainGame::HandleGameOver() {
+  // Once per run: a second end (a crash on the frame of a fall, a dialog button pressed twice)
+  // would pay the run's coins again.
+  if (gameOverDone_) return;
+  gameOverDone_ = true;
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  m.statusGame = StatusGame::over;
+  session.runsEnded += 1;
+  session.ResetTrialItems();
+  if (m.CheckShowAds())
+    if (InterstitialAdverts* ads = session.adverts.get()) ads->ShowInterstitial();
+  TerrainController::UpdateIndexRunTerrain(session);
+  m.showScorePlay = true;
+  m.totalCoin += m.coinPlayer;
+  if (ProgressStore* store = session.progressStore.get()) store->SaveCoin();
+  if (m.scorePlayer > m.totalScore) {
+    m.totalScore = m.scorePlayer;
+    if (ProgressStore* store = session.progressStore.get()) store->SaveScore();
+    OpenPage(m.containHighScore);
+  } else {
+    CheckNextPageGameOver(m.containMainGame);
+  }
+}
+
+void PageMainGame::ShowBonusFirst() {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  if (m.bonusFirst >= 1) return;
+  bool newBoard = m.GiveBonusFirst();
+  if (ProgressStore* store = session.progressStore.get()) {
+    store->SaveCoin();
+    if (newBoard) store->SaveListSkisUnlock();
+    store->SaveBonusWinFirst();
+  }
+  if (m.bonusFirstBox)
+    m.bonusFirstBox->SetActive(true);
+  else if (m.winRunning != 0)
+    ShowMessageWinRunning();  // no dialog to close: go on as its button would
+  else
+    HandleGameOver();
+}
+
+void PageMainGame::ShowMessageWinRunning() {
+  Modules& m = modules();
+  if (containUIPlay) containUIPlay->SetActive(false);
+  std::string_view field = m.winRunning == 2   ? "topTopFriend"
+                           : m.winRunning == 3 ? "topTopCountry"
+                           : m.winRunning == 4 ? "topTopWorld"
+                                               : "topTopYourself";
+  std::string note = "(" + std::string(TextTable::English(field)) + ")";
+  ShowMessageWinLose(0, "", 0, note);
+  if (m.parentResultOnline) m.parentResultOnline->SetActive(true);
+  if (m.resultOnlineBox)
+    m.resultOnlineBox->SetActive(true);
+  else {
+    m.winRunning = 0;  // no result box to answer: the run ends as its close button would
+    HandleGameOver();
+  }
+}
+
+void PageMainGame::ShowMessageWinLose(int typeMessage, std::string_view textTitle, int valueBonus,
+                                      std::string_view textSpecial) {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  GameObject* panel = m.panelTextEffectWinLose;
+  if (!panel) return;
+  panel->SetActive(true);
+  GameObject* texts = panel->childCount() > 1 ? panel->children()[1] : nullptr;
+  if (!texts) return;
+  auto text = [texts](size_t i) -> UiText* {
+    return i < texts->children().size() ? texts->children()[i]->GetComponent<UiText>() : nullptr;
+  };
+  if (UiText* head = text(0)) {
+    head->text = std::string(TextTable::English(typeMessage == 0 ? "playYouWin" : "playYouLose"));
+    head->color = typeMessage == 0 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+  }
+  bool bonus = valueBonus >= 1 && !textTitle.empty();
+  if (UiText* t = text(1)) {
+    t->gameObject().SetActive(bonus);
+    if (bonus) t->text = std::string(textTitle);
+  }
+  if (UiText* t = text(2)) {
+    t->gameObject().SetActive(bonus);
+    if (bonus)
+      t->text = "+" + std::to_string(valueBonus) + " " + std::string(TextTable::English("playCoins"));
+  }
+  if (bonus) {
+    m.totalCoin += valueBonus;
+    if (ProgressStore* store = session.progressStore.get()) store->SaveCoin();
+  }
+  if (UiText* t = text(3)) {
+    t->gameObject().SetActive(!textSpecial.empty());
+    t->text = std::string(textSpecial);
+  }
+}
+
+void PageMainGame::CheckNextPageGameOver(GameObject* objectHide) {
+  Modules& m = modules();
+  if (objectHide) objectHide->SetActive(false);
+  if (m.totalScratchCard >= 1) {
+    m.nextPageScratchCard = m.totalWheelSpin >= 1    ? "ShowWheelSpin"
+                            : m.totalMysteryBox >= 1 ? "ShowOpenBox"
+                                                     : "ShowAchievement";
+    OpenPage(m.containScratchCard);
+  } else if (m.totalWheelSpin >= 1) {
+    m.nextPageWheelSpin = m.totalMysteryBox >= 1 ? "ShowOpenBox" : "ShowAchievement";
+    OpenPage(m.containWheelSpin);
+  } else if (m.totalMysteryBox >= 1) {
+    m.nextPageOpenBox = "ShowAchievement";
+    OpenPage(m.containOpenBox);
+  } else {
+    OpenPage(m.containAchievement);
+  }
+}
+
+namespace {
+// The page containers, in the order of the record.
+constexpr std::pair<GameObject * ModulesScene::*, std::string_view> kPages[] = {
+    {&ModulesScene::containMainGame, "containMainGame"},
+    {&ModulesScene::containHeroConstruct, "containHeroConstruct"},
+    {&ModulesScene::containAchievement, "containAchievement"},
+    {&ModulesScene::containShopItem, "containShopItem"},
+    {&ModulesScene::containHighScore, "containHighScore"},
+    {&ModulesScene::containOpenBox, "containOpenBox"},
+    {&ModulesScene::containWheelSpin, "containWheelSpin"},
+    {&ModulesScene::containScratchCard, "containScratchCard"},
+    {&ModulesScene::containRank, "containRank"},
+};
+}  // namespace
+
+void PageMainGame::OpenPage(GameObject* container) {
+  Modules& m = modules();
+  for (const auto& [field, name] : kPages)
+    if (GameObject* page = m.*field; page && page != container) page->SetActive(false);
+  if (!container) return;
+  container->SetActive(true);
+  if (container == m.containMainGame) return;
+  GameObject* cam = Modules::SearchByName(container, "MainCamera");
+  if (!cam) return;
+  if (auto* page = cam->GetComponent<StandInPage>()) page->CallStart();
+  if (auto* page = cam->GetComponent<PageHighScore>()) page->CallStart();
+}
+
+void PageMainGame::OpenToken(std::string_view token) {
+  Modules& m = modules();
+  if (token == "ShowWheelSpin")
+    OpenPage(m.containWheelSpin);
+  else if (token == "ShowOpenBox")
+    OpenPage(m.containOpenBox);
+  else if (token == "MenuGame")
+    ResetGame();
+  else
+    OpenPage(m.containAchievement);  // "ShowAchievement", and a token nobody knows
+}
+
+void PageMainGame::PagePlay(GameObject* page) {
+  Modules& m = modules();
+  m.autoTapPlay = true;
+  if (m.containMainGame) m.containMainGame->SetActive(true);
+  if (page && page != m.containMainGame) page->SetActive(false);
+  if (m.statusGame == StatusGame::over)
+    ResetGame();
+  else
+    CheckTapNow();
+}
+
+void PageMainGame::PageHome(GameObject* page) {
+  Modules& m = modules();
+  if (page && page != m.containMainGame) page->SetActive(false);
+  if (m.containMainGame) m.containMainGame->SetActive(true);
+  ResetGame();
+}
+
+std::string_view PageMainGame::ShownPage() const {
+  const Modules& m = modules();
+  for (const auto& [field, name] : kPages)
+    if (const GameObject* page = m.*field; page && page->activeSelf()) return name;
+  return {};
 }
 
 VT_REGISTER_COMPONENT(PageMainGame)

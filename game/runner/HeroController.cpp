@@ -81,7 +81,9 @@ const std::string kEmpty;
 
 void HeroController::Reflect(TypeBuilder<HeroController>& t) {
   using H = HeroController;
-  t.field("moveLeftRight", &H::moveLeftRight)
+  t.field("idHero", &H::idHero)
+      .field("speedPercent", &H::speedPercent)
+      .field("moveLeftRight", &H::moveLeftRight)
       .field("speedMoveLeftRight", &H::speedMoveLeftRight)
       .field("speedMoveBack", &H::speedMoveBack)
       .field("numSpeedAni", &H::numSpeedAni)
@@ -372,8 +374,9 @@ void HeroController::Update() {
   RunJumpHero(dt);
   if (myRigid_ && myRigid_->IsSleeping()) myRigid_->WakeUp();
   if (m.statusGame == StatusGame::play && transform().position().y < kFallOutOfWorld) {
-    // Fell out of the world: the run is over.
+    // Fell out of the world: the run is over, and game over follows at once.
     m.statusGame = StatusGame::over;
+    if (RunEnder* end = session_(*this).runEnder.get()) end->HandleGameOver();
   }
 }
 

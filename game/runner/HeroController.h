@@ -23,6 +23,9 @@ struct RaycastHit;
 class HeroController : public Behaviour<HeroController>, public GroundProbe {
   VT_COMPONENT(HeroController)
  public:
+  // Which character this template is (the roster's code) and its share of the run's speed.
+  std::string idHero = "001";
+  float speedPercent = 0;
   // Tuning, set per character template.
   float moveLeftRight = 5;
   float speedMoveLeftRight = 1;

@@ -15,6 +15,7 @@
 #include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
 #include "game/run/LoadingBar.h"
+#include "game/run/MenuScene.h"
 #include "game/run/PageMainGame.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
@@ -124,13 +125,17 @@ void RegisterGameLabels() {
   for (std::string_view label : GameMoments::kLabels) RegisterFrameLabel(std::string(label));
 }
 
-void SetupGame(World& world, GameContent& content, const std::string& contentDir, GameGround ground) {
+void SetupGame(World& world, GameContent& content, const std::string& contentDir, GameGround ground,
+               GameStart start) {
   namespace fs = std::filesystem;
   GameLayers::Register();
   GameSession& session = world.Get<GameSession>();
   Modules& m = session.modules;
   // The stored state before anything reads it: the track starts from where the last run stopped.
   session.LoadDataSave();
+  // The flag wins over what was stored.
+  if (start.tutorial != GameStart::Tutorial::asSaved)
+    m.gameGuide = start.tutorial == GameStart::Tutorial::yes ? "YES" : "NO";
   const bool onTrack = ground == GameGround::Track;
   if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) {
     // Obstacles and pickups are shown and recycled, but hits and pickups come with the collision
@@ -140,10 +145,10 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   }
   LoadContent(content, contentDir, {"characters", onTrack ? "terrains" : "testground"});
 
-  // The in-run page and its container; the menu pages join it with the run lifecycle.
+  // The main page and its container: the menu, the run and the pages after it.
   GameObject* mainGame = world.CreateObject("MainGame");
   m.containMainGame = mainGame;
-  mainGame->AddComponent<PageMainGame>();
+  auto* page = mainGame->AddComponent<PageMainGame>();
 
   GameObject* sun = world.CreateObject("Sun");
   sun->transform().setEulerAngles({50, -30, 0});
@@ -151,10 +156,16 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
 
   if (!onTrack) InstantiateRequired(content, "TestGround");
 
-  RequireRunner(content, contentDir);
+  GameObject* runnerTemplate = RequireRunner(content, contentDir);
   if (!content.CanRun()) return;
-  GameObject* runner = content.prefabs.Instantiate(kRunnerPrefab);
-  m.mainCharacter = runner;
+  // On the track the main page builds the runner from its template at every run reset.
+  GameObject* runner = nullptr;
+  if (onTrack) {
+    m.listHeroUse = {runnerTemplate};
+  } else {
+    runner = content.prefabs.Instantiate(kRunnerPrefab);
+    m.mainCharacter = runner;
+  }
 
   GameObject* camObject = world.CreateObject("MainCamera");
   camObject->setTag("MainCamera");
@@ -171,32 +182,22 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     follow->SnapToTarget();
   };
   if (onTrack) {
-    // The pool builds one segment per physics step behind the loading bar; then the track is laid,
-    // the runner placed and the run started (the menu takes this over with the run lifecycle).
+    // The pool builds one segment per physics step behind the loading bar; once the track is laid the
+    // main page's first run reset opens the menu.
+    MenuScene::Build(world, m, *page);
+    page->pressPlayWhenReady = start.pressPlay;
     TrackBuild track = TrackSetup::BuildTrack(world, content.prefabs, contentDir, camObject);
     content.errors.insert(content.errors.end(), track.errors.begin(), track.errors.end());
     if (track.ok()) {
-      // The runner waits out of the world until there is track under it.
-      if (runner) runner->SetActive(false);
-      track.loading->onLaid = [runner, placeRunner] {
-        if (runner) {
-          runner->SetActive(true);
-          runner->transform().setPosition({0, 0, 0});
-          if (auto* body = runner->GetComponent<Rigidbody>()) body->setVelocity({0, 0, 0});
-        }
-        placeRunner();
-      };
-      // The track asks the runner where its ground is when it keeps its resting place; the runner
-      // takes itself off when it goes.
-      if (HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr)
-        session.groundProbe.Register(hero);
+      track.loading->startPlay = false;
+      track.loading->onLaid = [page] { page->ResetGame(); };
       LoadingBar::Create(world, track.loading);
     } else {
       Refuse(content, (fs::path(contentDir) / "scenes").generic_string(), "", "",
              "the track has no scenes; nothing to run on");
     }
   } else {
-    // No menu yet: the run starts at once.
+    // No menu on the test ground: the run starts at once.
     m.statusGame = StatusGame::play;
     placeRunner();
     GameMoments::Mark(world, GameMoments::kPlay);
@@ -205,6 +206,13 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   if (Dump* dump = world.Find<Dump>()) {
     dump->Add("statusGame", [&m] { return nlohmann::json(int(m.statusGame)); });
     dump->Add("runner", [&m] { return RunnerRecord(m); });
+    dump->Add("runsStarted", [&session] { return nlohmann::json(session.runsStarted); });
+    dump->Add("runsEnded", [&session] { return nlohmann::json(session.runsEnded); });
+    dump->Add("page", [page] { return nlohmann::json(std::string(page->ShownPage())); });
+    dump->Add("totalCoin", [&m] { return nlohmann::json(m.totalCoin); });
+    dump->Add("totalScore", [&m] { return nlohmann::json(m.totalScore); });
+    dump->Add("gameGuide", [&m] { return nlohmann::json(m.gameGuide); });
+    dump->Add("stepGuide", [&m] { return nlohmann::json(m.stepGuide); });
   }
 }
 

@@ -38,15 +38,21 @@ void RegisterGameLabels();
 
 // Needs: the World's GameSession and PhysicsWorld (added before this call), the RenderSystem when
 // drawing, and the World's InputQueue fed each frame. Loads the stored state (when the World has a
-// store), clips and prefabs into `content`, makes the scene, starts the run (at once, or once the track
-// is laid) and marks "play". Registers the dump keys "statusGame" and "runner" (and the track's). Every
-// content problem goes to content.errors; when one is fatal (no runner, no run clip, a track that cannot
-// be laid) the caller must not start.
+// store), clips and prefabs into `content` and makes the scene. On the track the game opens on the menu
+// once the track is laid; on the test ground the run starts at once. "play" is marked when a run
+// begins. Registers the dump keys "statusGame", "runner", the run counts, the page shown, the totals and
+// the tutorial's (and the track's). Every content problem goes to content.errors; when one is fatal (no
+// runner, no run clip, a track that cannot be laid) the caller must not start.
 // Track: the endless railway, built while a loading bar fills; the run starts once it is laid.
 // TestGround: the flat scrolling test ground with wide stretches and a raised block, for runner checks.
 enum class GameGround { Track, TestGround };
+// How the program starts the game: press play once the menu shows; force the tutorial run on or off.
+struct GameStart {
+  bool pressPlay = false;
+  enum class Tutorial { asSaved, no, yes } tutorial = Tutorial::asSaved;
+};
 void SetupGame(World& world, GameContent& content, const std::string& contentDir,
-               GameGround ground = GameGround::Track);
+               GameGround ground = GameGround::Track, GameStart start = {});
 
 // The program is closing: the run in progress keeps the track's resting place, so the next launch
 // starts where this one stopped.

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -49,9 +48,10 @@ TEST(ProgramTest, HeadlessRunWritesAValidDump) {
 TEST(ProgramTest, SameFlagsGiveByteIdenticalDumps) {
   std::string a = TempDir(), b = TempDir();
   // Loading, then five seconds of a run with lane changes, a jump, a tap and a roll.
-  const std::string flags = " --headless --frames play+300 --seed 7 --date 2026-12-24T10:00:00"
-                            " --input \"play+30:left,play+60:up,play+90:tap 240 400,play+120:down,"
-                            "play+150:press 240 500,play+153:move 380 505,play+156:release 390 505\"";
+  const std::string flags =
+      " --headless --play --frames play+300 --seed 7 --date 2026-12-24T10:00:00"
+      " --input \"play+30:left,play+60:up,play+90:tap 240 400,play+120:down,"
+      "play+150:press 240 500,play+153:move 380 505,play+156:release 390 505\"";
   ASSERT_EQ(RunVoltrush(flags + " --data-dir " + a + " --dump " + a + "/d.json"), 0);
   ASSERT_EQ(RunVoltrush(flags + " --data-dir " + b + " --dump " + b + "/d.json"), 0);
   std::string da = Slurp(a + "/d.json"), db = Slurp(b + "/d.json");
@@ -69,7 +69,8 @@ TEST(ProgramTest, ADamagedStoreIsMovedAsideAndTheGameRunsOn) {
     junk << "this is not a database, just what a crash mid-write might leave";
   }
   std::string out;
-  ASSERT_EQ(RunVoltrush("--headless --frames 30 --data-dir " + dir + " --dump " + dir + "/d.json", &out), 0) << out;
+  ASSERT_EQ(RunVoltrush("--headless --frames 30 --data-dir " + dir + " --dump " + dir + "/d.json", &out), 0)
+      << out;
   EXPECT_TRUE(std::ifstream(dir + "/d.json").good());
   EXPECT_TRUE(std::ifstream(dir + "/preferences.db.corrupt-1").good()) << out;
 }

@@ -68,7 +68,9 @@ struct HeadlessGame {
     renderer.SetViewport(480, 800);
     services.input.SetScreenSize(480, 800);
     ui.AttachTo(drawing);
-    SetupGame(world, content, VT_CONTENT_DIR);
+    GameStart start;
+    start.pressPlay = true;
+    SetupGame(world, content, VT_CONTENT_DIR, GameGround::Track, start);
     for (const ContentError& e : content.errors) ADD_FAILURE() << "content: " << e.Line();
   }
   void Frame() { services.Frame(world); }
@@ -93,10 +95,11 @@ TEST(GameSetupTest, TwoWholeGamesSteppedInTurnEachGiveTheDumpTheyGiveAlone) {
 
 TEST(GameSetupTest, TheRunnerAndTheTrackTakeThemselvesOffTheSessionWhenTheyGo) {
   HeadlessGame g(1, "");
+  // The menu builds the runner once the track is laid.
+  for (int i = 0; i < 600 && !g.session.modules.mainCharacter; ++i) g.Frame();
   GameObject* runner = g.session.modules.mainCharacter;
   ASSERT_NE(runner, nullptr);
   EXPECT_EQ(g.session.groundProbe.get(), runner->GetComponent<HeroController>());
-  for (int i = 0; i < 3; ++i) g.Frame();
   TerrainController* track = g.session.track.get();
   ASSERT_NE(track, nullptr) << "the generator registers once it starts";
 

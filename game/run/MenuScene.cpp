@@ -1,0 +1,266 @@
+#include "game/run/MenuScene.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "game/core/Modules.h"
+#include "game/run/ButtonStatus.h"
+#include "game/run/MessageBonusFirst.h"
+#include "game/run/PageHighScore.h"
+#include "game/run/PageMainGame.h"
+#include "game/run/StandInPage.h"
+#include "game/text/TextTable.h"
+
+namespace vt {
+
+namespace {
+
+// The page's transition into the run: "TriPlay" plays a short move whose end starts the run. The
+// run reset plays "Menu" directly: a reset trigger left pending in the menu would cut the next
+// transition short.
+constexpr std::string_view kPageController = R"({
+  "name": "PageMainGame", "default": "Menu",
+  "parameters": [{"name": "TriPlay", "type": "trigger"}],
+  "states": [{"name": "Menu", "length": 1, "loop": true},
+             {"name": "Play", "length": 0.4, "loop": false,
+              "events": [{"time": 1, "method": "StartMainGame"}]},
+             {"name": "Run", "length": 1, "loop": true}],
+  "transitions": [{"from": "Menu", "to": "Play", "conditions": [{"param": "TriPlay"}]},
+                  {"from": "Play", "to": "Run", "exitTime": 1}]
+})";
+
+const Color kGold{1.0f, 0.8f, 0.2f, 1};
+const Color kPanel{0.06f, 0.10f, 0.22f, 0.88f};
+const Color kButton{0.16f, 0.55f, 0.95f, 1};
+const Color kHome{0.35f, 0.38f, 0.48f, 1};
+
+GameObject* Node(World& w, std::string_view name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
+                 Vec2 pos, Vec2 size) {
+  GameObject* o = w.CreateObject(std::string(name), parent);
+  auto* r = o->AddComponent<UiRect>();
+  r->SetAnchors(anchorMin, anchorMax);
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return o;
+}
+
+GameObject* Center(World& w, std::string_view name, GameObject* parent, Vec2 pos, Vec2 size) {
+  return Node(w, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+}
+
+UiText* Label(World& w, std::string_view name, GameObject* parent, Vec2 pos, Vec2 size, std::string text,
+              float fontSize, Color color = {1, 1, 1, 1}, bool bold = false) {
+  auto* t = Center(w, name, parent, pos, size)->AddComponent<UiText>();
+  t->text = std::move(text);
+  t->fontSize = fontSize;
+  t->color = color;
+  t->bold = bold;
+  return t;
+}
+
+UiImage* Panel(GameObject* o, Color color, float radius = 18) {
+  auto* img = o->AddComponent<UiImage>();
+  img->shape = UiImage::kRoundedRect;
+  img->cornerRadius = radius;
+  img->color = color;
+  return img;
+}
+
+UiButton* Button(World& w, std::string_view name, GameObject* parent, Vec2 pos, Vec2 size,
+                 std::string_view textField, Color color, std::function<void()> onClick,
+                 float fontSize = 26) {
+  GameObject* o = Center(w, name, parent, pos, size);
+  Panel(o, color, size.y * 0.3f);
+  auto* b = o->AddComponent<UiButton>();
+  b->onClicked = std::move(onClick);
+  Label(w, "Text", o, {0, 0}, size, std::string(TextTable::English(textField)), fontSize, {1, 1, 1, 1}, true);
+  return b;
+}
+
+GameObject* NewCanvas(World& w, std::string_view name, GameObject* parent, int sortOrder) {
+  GameObject* o = w.CreateObject(std::string(name), parent);
+  o->AddComponent<vt::Canvas>()->sortOrder = sortOrder;
+  return o;
+}
+
+// A counter on the menu's top bar: a coloured chip with its number.
+UiText* Counter(World& w, GameObject* parent, std::string_view name, Vec2 pos, Color chip,
+                std::string_view tag) {
+  GameObject* o = Node(w, name, parent, {0.5f, 1}, {0.5f, 1}, pos, {140, 44});
+  Panel(o, {0, 0, 0, 0.45f}, 22);
+  GameObject* dot = Node(w, "Icon", o, {0, 0.5f}, {0, 0.5f}, {22, 0}, {34, 34});
+  auto* icon = dot->AddComponent<UiImage>();
+  icon->shape = UiImage::kCircle;
+  icon->color = chip;
+  Label(w, "Tag", dot, {0, 0}, {34, 34}, std::string(tag), 18, {0, 0, 0, 1}, true);
+  return Label(w, "Value", o, {18, 0}, {96, 40}, "0", 24, {1, 1, 1, 1}, true);
+}
+
+// A stand-in page: backdrop, title, counters, and its buttons.
+void StandIn(World& w, Modules& m, PageMainGame& page, GameObject* Modules::*field, int kind,
+             std::string_view name) {
+  GameObject* root = NewCanvas(w, name, nullptr, 20);
+  m.*field = root;
+  GameObject* shade = Node(w, "Backdrop", root, {0, 0}, {1, 1}, {}, {});
+  auto* bg = shade->AddComponent<UiImage>();
+  bg->shape = UiImage::kGradient;
+  bg->color = {0.12f, 0.20f, 0.42f, 0.96f};
+  bg->gradientColor = {0.03f, 0.05f, 0.12f, 0.98f};
+  GameObject* cam = w.CreateObject("MainCamera", root);
+  auto* standIn = cam->AddComponent<StandInPage>();
+  standIn->kind = kind;
+  standIn->container = root;
+  standIn->title = Label(w, "Title", root, {0, 280}, {440, 80}, "", 48, kGold, true);
+  GameObject* card = Center(w, "Card", root, {0, 60}, {400, 260});
+  Panel(card, kPanel, 24);
+  standIn->counters = Label(w, "Counters", card, {0, 0}, {380, 240}, "", 28);
+  Button(
+      w, "ButtonPlay", root, {0, -170}, {300, 84}, "menuPlay", kButton, [standIn] { standIn->ButtonPlay(); },
+      34);
+  Button(w, "ButtonHome", root, {-110, -280}, {180, 64}, "playGoHome", kHome,
+         [standIn] { standIn->ButtonHome(); });
+  if (kind == StandInPage::kOpenBox || kind == StandInPage::kWheelSpin || kind == StandInPage::kScratchCard)
+    Button(
+        w, "ButtonNext", root, {110, -280}, {180, 64}, "otherTapContinue", kHome,
+        [standIn] { standIn->ButtonNext(); }, 22);
+  (void)page;
+  root->SetActive(false);
+}
+
+}  // namespace
+
+void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
+  GameObject* main = m.containMainGame;
+  if (auto c = AnimatorController::FromJson(kPageController)) {
+    auto* anim = main->AddComponent<Animator>();
+    anim->SetController(std::make_shared<const AnimatorController>(std::move(*c)));
+  }
+
+  // The menu: counters on top, the title, "Tap to play" and the page buttons below.
+  GameObject* menu = NewCanvas(w, "containUIMenu", main, 5);
+  page.containUIMenu = menu;
+  menu->SetActive(false);  // until the track is laid and the first run reset shows it
+  // A tap anywhere the buttons leave free plays, as the "Tap to play" line says.
+  GameObject* tapMenu = Node(w, "TapArea", menu, {0, 0}, {1, 1}, {}, {});
+  tapMenu->AddComponent<UiImage>()->color = {0, 0, 0, 0};
+  tapMenu->AddComponent<UiButton>()->onClicked = [&page] { page.ClickPlayGame(true); };
+  page.textTotalCoin = Counter(w, menu, "Diamonds", {-160, -40}, {0.3f, 0.9f, 1, 1}, "D");
+  page.textTotalKeys = Counter(w, menu, "Keys", {0, -40}, {1, 0.85f, 0.2f, 1}, "K");
+  page.textTotalSkis = Counter(w, menu, "Hoverboards", {160, -40}, {1, 0.45f, 0.65f, 1}, "H");
+  page.textBestScore = Label(w, "BestScore", menu, {0, 200}, {400, 40}, "", 24, {1, 1, 1, 0.9f});
+  Label(w, "Title", menu, {0, 260}, {440, 90}, "<color=#ffcc00>VOLT</color>RUSH", 64, {1, 1, 1, 1}, true);
+  UiButton* play = Button(
+      w, "ButtonPlay", menu, {0, 20}, {300, 84}, "menuTapToPlay", {1.0f, 0.55f, 0.1f, 1},
+      [&page] { page.ClickPlayGame(true); }, 36);
+  play->gameObject().setName("ButtonTapToPlay");
+  page.buttonPlay = play;
+  struct MenuButton {
+    std::string_view name, field;
+    GameObject* Modules::*target;
+  };
+  const MenuButton buttons[] = {
+      {"ButtonHero", "menuHero", &Modules::containHeroConstruct},
+      {"ButtonShop", "menuShop", &Modules::containShopItem},
+      {"ButtonRanking", "menuTopRun", &Modules::containAchievement},
+      {"ButtonRank", "rankLegendary", &Modules::containRank},
+  };
+  float x = -180;
+  for (const MenuButton& b : buttons) {
+    GameObject* Modules::*target = b.target;
+    Button(
+        w, b.name, menu, {x, -300}, {112, 60}, b.field, kPanel,
+        [&page, &m, target] { page.OpenPage(m.*target); }, 18);
+    x += 120;
+  }
+  UiButton* spin = Button(w, "ButtonSpinWheel", menu, {180, 120}, {100, 56}, "menuSpin",
+                          {0.55f, 0.25f, 0.85f, 1}, [&page, &m] {
+                            m.nextPageWheelSpin = "MenuGame";
+                            page.OpenPage(m.containWheelSpin);
+                          });
+  page.butWheelSpin = &spin->gameObject();
+  auto* look = spin->gameObject().AddComponent<ButtonStatus>();
+  look->myBackground = spin->GetComponent<UiImage>();
+  look->enableColorBackground = {0.55f, 0.25f, 0.85f, 1};
+
+  // The run: its diamonds and the tutorial's hint.
+  GameObject* play3 = NewCanvas(w, "containUIPlay", main, 5);
+  page.containUIPlay = play3;
+  GameObject* coins = Node(w, "Coins", play3, {1, 1}, {1, 1}, {-90, -40}, {150, 44});
+  Panel(coins, {0, 0, 0, 0.45f}, 22);
+  page.textCoinPlay = Label(w, "Value", coins, {0, 0}, {140, 40}, "0", 26, {0.5f, 0.95f, 1, 1}, true);
+  m.textCoinPlay = &page.textCoinPlay->gameObject();
+  GameObject* guide = Center(w, "panelGameGuide", play3, {0, 120}, {360, 70});
+  Panel(guide, {0, 0, 0, 0.5f}, 20);
+  Label(w, "TextGuide", guide, {0, 0}, {340, 60}, std::string(TextTable::English("playSwipeLeft")), 34, kGold,
+        true);
+  m.panelGameGuide = guide;
+  guide->SetActive(false);
+  play3->SetActive(false);
+
+  // The after-run and menu pages.
+  StandIn(w, m, page, &Modules::containHeroConstruct, StandInPage::kRoster, "containHeroConstruct");
+  StandIn(w, m, page, &Modules::containAchievement, StandInPage::kResults, "containAchievement");
+  StandIn(w, m, page, &Modules::containShopItem, StandInPage::kShop, "containShopItem");
+  StandIn(w, m, page, &Modules::containOpenBox, StandInPage::kOpenBox, "containOpenBox");
+  StandIn(w, m, page, &Modules::containWheelSpin, StandInPage::kWheelSpin, "containWheelSpin");
+  StandIn(w, m, page, &Modules::containScratchCard, StandInPage::kScratchCard, "containScratchCard");
+  StandIn(w, m, page, &Modules::containRank, StandInPage::kRank, "containRank");
+
+  // The new-high-score page: the runner walks in under the score; a tap anywhere goes on.
+  GameObject* high = w.CreateObject("containHighScore");
+  m.containHighScore = high;
+  GameObject* highUi = NewCanvas(w, "Canvas", high, 20);
+  GameObject* highCam = w.CreateObject("MainCamera", high);
+  auto* hs = highCam->AddComponent<PageHighScore>();
+  GameObject* tapAll = Node(w, "TapArea", highUi, {0, 0}, {1, 1}, {}, {});
+  auto* tapImg = tapAll->AddComponent<UiImage>();
+  tapImg->color = {0, 0, 0, 0.25f};
+  tapAll->AddComponent<UiButton>()->onClicked = [hs] { hs->TapToContinue(); };
+  hs->textTitleHighScore = Label(w, "Title", highUi, {0, 290}, {440, 70}, "", 46, kGold, true);
+  hs->textHighScore = Label(w, "Score", highUi, {0, 210}, {440, 90}, "", 72, {1, 1, 1, 1}, true);
+  hs->textTapToContinue = Label(w, "Tap", highUi, {0, -320}, {440, 50}, "", 28);
+  hs->pointBeginHero = {-3, m.pointHeroTerrain, -2};
+  hs->pointShowHero = {0, m.pointHeroTerrain, -3.5f};
+  hs->angleBeginHero = {0, 180, 0};
+  high->SetActive(false);
+
+  // The first-play bonus dialog, over every page.
+  GameObject* bonus = NewCanvas(w, "bonusFirstBox", nullptr, 50);
+  m.bonusFirstBox = bonus;
+  GameObject* shade = Node(w, "Shade", bonus, {0, 0}, {1, 1}, {}, {});
+  shade->AddComponent<UiImage>()->color = {0, 0, 0, 0.55f};
+  shade->AddComponent<UiButton>()->playSound = false;  // takes the taps the dialog covers
+  GameObject* box = Center(w, "Box", bonus, {0, 0}, {420, 360});
+  Panel(box, {0.10f, 0.16f, 0.34f, 1}, 26);
+  Label(w, "Title", box, {0, 130}, {400, 60}, std::string(TextTable::English("playBonusTitle")), 38, kGold,
+        true);
+  Label(w, "Content", box, {0, 20}, {380, 140}, std::string(TextTable::English("playBonusContent")), 26);
+  auto* closer = bonus->AddComponent<MessageBonusFirst>();
+  Button(w, "ButtonClose", box, {0, -120}, {240, 70}, "playBonusButton", kButton,
+         [closer] { closer->ButtonCloseBox(); });
+  bonus->SetActive(false);
+  page.dialogs.push_back(bonus);
+
+  // The win / lose words: a backdrop and the four texts of ShowMessageWinLose.
+  GameObject* winLose = NewCanvas(w, "panelTextEffectWinLose", nullptr, 40);
+  m.panelTextEffectWinLose = winLose;
+  Node(w, "Backdrop", winLose, {0, 0}, {1, 1}, {}, {});
+  GameObject* texts = Node(w, "Texts", winLose, {0, 0}, {1, 1}, {}, {});
+  Label(w, "Head", texts, {0, 200}, {440, 80}, "", 60, {1, 1, 1, 1}, true);
+  Label(w, "Title", texts, {0, 130}, {440, 50}, "", 30);
+  Label(w, "Bonus", texts, {0, 80}, {440, 50}, "", 30, kGold);
+  Label(w, "Special", texts, {0, 30}, {440, 50}, "", 26);
+  winLose->SetActive(false);
+}
+
+}  // namespace vt

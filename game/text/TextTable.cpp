@@ -1,0 +1,65 @@
+#include "game/text/TextTable.h"
+
+#include <array>
+#include <utility>
+
+namespace vt {
+
+namespace {
+constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kEnglish = {{
+    {"gameName", "Voltrush"},
+    {"menuWaitMoment", "Wait a moment..."},
+    {"menuTapToPlay", "Tap to play"},
+    {"menuGetFree", "Get free"},
+    {"menuTitleWeekReward", "Weekly reward"},
+    {"menuDetailWeekReward", "You get <color=#00F4FFFF>?</color> diamonds in the world top weekly contest."},
+    {"menuMissions", "Missions"},
+    {"menuChallenge", "Challenge"},
+    {"menuTopRun", "Top runners"},
+    {"menuHero", "Characters"},
+    {"menuShop", "Shop"},
+    {"menuHighScore", "High score"},
+    {"menuSpin", "Spin"},
+    {"menuPlay", "Play"},
+    {"menuSetting", "Settings"},
+    {"playYouWin", "YOU WIN"},
+    {"playYouLose", "YOU LOSE"},
+    {"playCoins", "diamonds"},
+    {"playBonusTitle", "Welcome bonus"},
+    {"playBonusButton", "Collect"},
+    {"playBonusContent", "Thanks for your first run! Here are 5000 diamonds and a new hoverboard."},
+    {"playHighScore", "High score"},
+    {"playSwipeLeft", "Swipe left"},
+    {"playGoHome", "Home"},
+    {"topScore", "Score"},
+    {"topLoading", "Loading"},
+    {"topTopYourself", "your best"},
+    {"topTopFriend", "top of your friends"},
+    {"topTopCountry", "top of your country"},
+    {"topTopWorld", "top of the world"},
+    {"rankLegendary", "Legendary"},
+    {"shopUpgrades", "Upgrades"},
+    {"shopWheelSpin", "Wheel spin"},
+    {"shopChestBox", "Mystery box"},
+    {"heroCharacters", "Characters"},
+    {"otherNewHighScore", "NEW HIGH SCORE!"},
+    {"otherTapContinue", "Tap to continue"},
+    {"otherTapOpen", "Tap to open"},
+    {"otherTapSpin", "Tap to spin"},
+    {"otherTitleCard", "Scratch card"},
+}};
+}  // namespace
+
+std::string_view TextTable::English(std::string_view field) {
+  for (const auto& [key, text] : kEnglish)
+    if (key == field) return text;
+  return field;
+}
+
+bool TextTable::Has(std::string_view field) {
+  for (const auto& e : kEnglish)
+    if (e.first == field) return true;
+  return false;
+}
+
+}  // namespace vt
