@@ -594,14 +594,21 @@ void PageMainGame::OpenPage(GameObject* container) {
 
 void PageMainGame::OpenToken(std::string_view token) {
   Modules& m = modules();
-  if (token == "ShowWheelSpin")
+  // A page opened along the chain learns where it goes next from what is still in stock.
+  if (token == "ShowWheelSpin") {
+    m.nextPageWheelSpin = m.totalMysteryBox > 0 ? "ShowOpenBox" : "ShowAchievement";
     OpenPage(m.containWheelSpin);
-  else if (token == "ShowOpenBox")
+  } else if (token == "ShowOpenBox") {
+    m.nextPageOpenBox = "ShowAchievement";
     OpenPage(m.containOpenBox);
-  else if (token == "MenuGame")
-    ResetGame();
-  else
+  } else if (token == "ShopItems") {
+    OpenPage(m.containShopItem);
+  } else if (token == "MenuGame") {
+    OpenPage(m.containMainGame);
+    if (m.statusGame == StatusGame::over) ResetGame();
+  } else {
     OpenPage(m.containAchievement);  // "ShowAchievement", and a token nobody knows
+  }
 }
 
 void PageMainGame::PagePlay(GameObject* page) {

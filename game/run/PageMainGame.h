@@ -101,7 +101,8 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   void CheckNextPageGameOver(GameObject* objectHide);
   // Opening a page: hide every container, show `container`, start its page.
   void OpenPage(GameObject* container);
-  // The page a return token names ("ShowWheelSpin", "ShowOpenBox", "ShowAchievement", "MenuGame").
+  // The page a return token names ("ShowWheelSpin", "ShowOpenBox", "ShowAchievement", "ShopItems",
+  // "MenuGame": the menu, with a run reset when the run is over).
   void OpenToken(std::string_view token);
   // A page's Play (a run starts at once) and Home (the menu stays) buttons.
   void PagePlay(GameObject* page);

@@ -32,6 +32,13 @@ TEST(OptionsTest, AcceptsTheDocumentedFlags) {
   EXPECT_EQ(o.input[4].kind, ScriptedKind::Release);
   EXPECT_EQ(o.input[5].frame.offset, 50);
   EXPECT_EQ(o.ads, "twice");
+  EXPECT_FALSE(o.play);
+  EXPECT_TRUE(o.tutorial.empty()) << "without the flag the tutorial is as saved";
+
+  Options p;
+  ASSERT_TRUE(Parse({"--play", "--tutorial", "no"}, p).ok);
+  EXPECT_TRUE(p.play);
+  EXPECT_EQ(p.tutorial, "no");
 }
 
 TEST(OptionsTest, RefusesBadFlagsWithAClearMessage) {
@@ -55,6 +62,8 @@ TEST(OptionsTest, RefusesBadFlagsWithAClearMessage) {
       {{"--window", "12x"}, "--window"},
       {{"--ads", "maybe"}, "--ads needs watched"},
       {{"--ads"}, "--ads"},
+      {{"--tutorial"}, "--tutorial needs no or yes"},
+      {{"--tutorial", "maybe"}, "--tutorial needs no or yes"},
   };
   for (const Case& c : cases) {
     Options o;

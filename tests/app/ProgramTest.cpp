@@ -59,7 +59,21 @@ TEST(ProgramTest, SameFlagsGiveByteIdenticalDumps) {
   EXPECT_EQ(da, db);
   auto j = nlohmann::json::parse(da);
   EXPECT_EQ(j["statusGame"], 2) << "the run is under way";
+  EXPECT_EQ(j["runsStarted"], 1);
+  EXPECT_EQ(j["page"], "containMainGame");
   EXPECT_GT(j["track"]["built"].get<int>(), 0);
+}
+
+TEST(ProgramTest, AMomentThatNeverComesStopsTheRunWithAMessage) {
+  // Without --play the menu waits, so "play" never happens.
+  std::string dir = TempDir(), out;
+  EXPECT_EQ(RunVoltrush("--headless --frames play+10 --data-dir " + dir + " --dump " + dir + "/d.json", &out),
+            1);
+  EXPECT_NE(out.find("\"play\" never happened in 36000 frames"), std::string::npos) << out;
+  auto j = nlohmann::json::parse(Slurp(dir + "/d.json"));
+  EXPECT_EQ(j["frame"], 36000);
+  EXPECT_EQ(j["statusGame"], 0) << "the menu waited for a tap";
+  EXPECT_EQ(j["runsStarted"], 0);
 }
 
 TEST(ProgramTest, ADamagedStoreIsMovedAsideAndTheGameRunsOn) {

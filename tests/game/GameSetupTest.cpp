@@ -6,20 +6,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/audio/AudioService.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiSystem.h"
-#include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
 #include "game/runner/HeroController.h"
 #include "game/setup/GameSetup.h"
 #include "game/track/TerrainController.h"
+#include "tests/game/TrackGame.h"
 #include "tests/platform/ScratchDir.h"
 #include "tests/scene/InTurn.h"
-#include "tests/scene/ScriptedServices.h"
 
 namespace vt {
 namespace {
@@ -47,39 +42,7 @@ TEST(GameSetupTest, ContentWithoutTheRunnerOrTheGroundIsReportedNotSkipped) {
   EXPECT_EQ(session.modules.mainCharacter, nullptr);
 }
 
-// A whole headless game on the track, composed as the program composes one: the services and the
-// session first, so they outlive the World; then physics, drawing, sound and the UI; then the game.
-struct HeadlessGame {
-  test::ScriptedServices services;
-  AudioService audio;
-  NullRenderer renderer;
-  GameSession session;
-  World world;
-  PhysicsWorld physics{world};
-  RenderSystem drawing{world, renderer};
-  UiSystem ui{world};
-  GameContent content{world};
-
-  HeadlessGame(uint64_t seed, std::string_view keys) : services(seed, keys, GameMoments::kLabels) {
-    services.Join(world);
-    world.services().Set<AudioService>(&audio);
-    session.AttachTo(world);
-    world.AddSystem(&audio);
-    renderer.SetViewport(480, 800);
-    services.input.SetScreenSize(480, 800);
-    ui.AttachTo(drawing);
-    GameStart start;
-    start.pressPlay = true;
-    SetupGame(world, content, VT_CONTENT_DIR, GameGround::Track, start);
-    for (const ContentError& e : content.errors) ADD_FAILURE() << "content: " << e.Line();
-  }
-  void Frame() { services.Frame(world); }
-  // The dump, once the run is on: a game still loading would prove little.
-  std::string Record() const {
-    EXPECT_EQ(session.modules.statusGame, StatusGame::play) << "the run must have started";
-    return services.Record(world);
-  }
-};
+using HeadlessGame = test::TrackGame;
 
 TEST(GameSetupTest, TwoWholeGamesSteppedInTurnEachGiveTheDumpTheyGiveAlone) {
   // Loading takes a few hundred frames; then some seconds of lane changes, jumps and rolls.
