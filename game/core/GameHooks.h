@@ -42,19 +42,6 @@ class TaskReporter {
   ~TaskReporter() = default;
 };
 
-// Keeps what the end of a run and the first-play bonus change; the save store.
-class ProgressStore {
- public:
-  virtual void SaveCoin() = 0;
-  virtual void SaveScore() = 0;
-  virtual void SaveBonusWinFirst() = 0;
-  virtual void SaveListSkisUnlock() = 0;
-  virtual void SaveGameGuide() = 0;
-
- protected:
-  ~ProgressStore() = default;
-};
-
 // Shows the full-screen advert between runs; the advert service. An advert that cannot be shown
 // changes nothing, so a game without the service simply has none.
 class InterstitialAdverts {

@@ -462,11 +462,16 @@ void PageMainGame::HandleGameOver() {
     if (InterstitialAdverts* ads = session.adverts.get()) ads->ShowInterstitial();
   TerrainController::UpdateIndexRunTerrain(session);
   m.showScorePlay = true;
+  // The tutorial run is over however it ended: the next run is a normal one.
+  if (m.gameGuide == "YES") {
+    m.gameGuide = "NO";
+    session.save().SaveGameGuide();
+  }
   m.totalCoin += m.coinPlayer;
-  if (ProgressStore* store = session.progressStore.get()) store->SaveCoin();
+  session.save().SaveCoin();
   if (m.scorePlayer > m.totalScore) {
     m.totalScore = m.scorePlayer;
-    if (ProgressStore* store = session.progressStore.get()) store->SaveScore();
+    session.save().SaveScore();
     OpenPage(m.containHighScore);
   } else {
     CheckNextPageGameOver(m.containMainGame);
@@ -478,11 +483,9 @@ void PageMainGame::ShowBonusFirst() {
   Modules& m = session.modules;
   if (m.bonusFirst >= 1) return;
   bool newBoard = m.GiveBonusFirst();
-  if (ProgressStore* store = session.progressStore.get()) {
-    store->SaveCoin();
-    if (newBoard) store->SaveListSkisUnlock();
-    store->SaveBonusWinFirst();
-  }
+  session.save().SaveCoin();
+  if (newBoard) session.save().SaveListSkisUnlock();
+  session.save().SaveBonusWinFirst();
   if (m.bonusFirstBox)
     m.bonusFirstBox->SetActive(true);
   else if (m.winRunning != 0)
@@ -537,7 +540,7 @@ void PageMainGame::ShowMessageWinLose(int typeMessage, std::string_view textTitl
   }
   if (bonus) {
     m.totalCoin += valueBonus;
-    if (ProgressStore* store = session.progressStore.get()) store->SaveCoin();
+    session.save().SaveCoin();
   }
   if (UiText* t = text(3)) {
     t->gameObject().SetActive(!textSpecial.empty());

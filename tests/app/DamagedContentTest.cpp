@@ -79,7 +79,7 @@ TEST(DamagedContent, EachDamageIsRefusedOrReportedInOneLine) {
     std::function<void(const ContentCopy&)> apply;
     int status;
     std::string line;  // a part of the line that says what is wrong
-    const char* flags = "--frames play+30";
+    const char* flags = "--play --frames play+30";
   };
   const Case cases[] = {
       // A wrong type keeps the default: the scene stays a normal scene and the run goes on.

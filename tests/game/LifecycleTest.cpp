@@ -93,6 +93,7 @@ TEST(LifecycleTest, MenuToPlayToFallToResultsToMenuAndAgainFromTheResults) {
   EXPECT_EQ(t.m.statusGame, StatusGame::over);
   EXPECT_EQ(t.g.session.runsEnded, 1);
   EXPECT_EQ(t.m.totalCoin, 7) << "game over adds the run's coins";
+  EXPECT_EQ(t.m.gameGuide, "NO") << "the tutorial run is behind the player";
   EXPECT_EQ(t.shown(), "containAchievement") << "nothing in stock and no new best: the results";
   for (int i = 0; i < 30; ++i) t.g.Frame();
   EXPECT_EQ(t.g.session.runsEnded, 1) << "lying below the world ends the run once";

@@ -69,7 +69,7 @@ class SaveRuns : public testing::Test {
 };
 
 TEST_F(SaveRuns, TheNextRunStartsWhereTheLastStoppedInTheLanguageItChose) {
-  Run("--seed 5 --frames play+600 --lang fr", "first");
+  Run("--play --seed 5 --frames play+600 --lang fr", "first");
   std::string codes;
   {
     Store store(dir);
@@ -81,7 +81,7 @@ TEST_F(SaveRuns, TheNextRunStartsWhereTheLastStoppedInTheLanguageItChose) {
   }
   Run("--seed 6 --frames 40", "loading");  // closed before its run began
   EXPECT_EQ(Store(dir).Load("SaveCodeRunTerrain"), codes) << "a run that never began moves nothing";
-  nlohmann::json second = Run("--seed 6 --frames play+1 --lang de", "second");
+  nlohmann::json second = Run("--play --seed 6 --frames play+1 --lang de", "second");
   std::vector<std::string> shown = second["track"]["codesOnShow"].get<std::vector<std::string>>();
   std::vector<std::string> stored = SaveForms::SplitList(codes);
   ASSERT_GE(shown.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(SaveRuns, TheNextRunStartsWhereTheLastStoppedInTheLanguageItChose) {
 }
 
 TEST_F(SaveRuns, AStoredEndOfTheTutorialHoldsAtTheNextRun) {
-  const std::string flags = "--seed 3 --frames play+300";
+  const std::string flags = "--play --seed 3 --frames play+300";
   EXPECT_EQ(Run(flags, "tutorial")["scorePlayer"].get<double>(), 0.0) << "the tutorial run scores nothing";
   {
     Store store(dir);
@@ -102,6 +102,17 @@ TEST_F(SaveRuns, AStoredEndOfTheTutorialHoldsAtTheNextRun) {
   EXPECT_GT(Run(flags, "after")["scorePlayer"].get<double>(), 0.0);
   Store store(dir);
   EXPECT_EQ(store.Load("SaveGameGuide"), "NO");
+}
+
+TEST_F(SaveRuns, ATutorialRunThatEndsIsStoredAsDone) {
+  // Two lanes to the left leave the track: the runner falls out of the world and the run ends.
+  const std::string flags =
+      "--play --seed 1 --frames play+300 --input \"play+30:left,play+45:left,play+60:left\"";
+  nlohmann::json first = Run(flags, "falls");
+  EXPECT_EQ(first["runsEnded"], 1);
+  EXPECT_EQ(first["page"], "containAchievement");
+  EXPECT_EQ(Store(dir).Load("SaveGameGuide"), "NO");
+  EXPECT_EQ(Run("--play --seed 3 --frames play+300", "next")["gameGuide"], "NO");
 }
 
 TEST_F(SaveRuns, AWindowedRunKilledMidRunKeepsWhatItStored) {
