@@ -224,13 +224,13 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
   auto* hs = highCam->AddComponent<PageHighScore>();
   GameObject* tapAll = Node(w, "TapArea", highUi, {0, 0}, {1, 1}, {}, {});
   auto* tapImg = tapAll->AddComponent<UiImage>();
-  tapImg->color = {0, 0, 0, 0.25f};
+  tapImg->color = {0, 0, 0, 0.15f};
   tapAll->AddComponent<UiButton>()->onClicked = [hs] { hs->TapToContinue(); };
   hs->textTitleHighScore = Label(w, "Title", highUi, {0, 290}, {440, 70}, "", 46, kGold, true);
   hs->textHighScore = Label(w, "Score", highUi, {0, 210}, {440, 90}, "", 72, {1, 1, 1, 1}, true);
   hs->textTapToContinue = Label(w, "Tap", highUi, {0, -320}, {440, 50}, "", 28);
-  hs->pointBeginHero = {-3, m.pointHeroTerrain, -2};
-  hs->pointShowHero = {0, m.pointHeroTerrain, -3.5f};
+  hs->pointBeginHero = {-4, m.pointHeroTerrain, -1};
+  hs->pointShowHero = {0, m.pointHeroTerrain, -2};
   hs->angleBeginHero = {0, 180, 0};
   high->SetActive(false);
 

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiText.h"
 #include "game/run/PageMainGame.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/ShadowFixed.h"
 #include "game/text/TextTable.h"
@@ -35,6 +36,8 @@ void PageHighScore::CallStart() {
   for (GameObject* t : m.listHeroUse)
     if (auto* h = t ? t->GetComponent<HeroController>() : nullptr; h && h->idHero == m.codeHeroUse) tmpl = t;
   if (!tmpl) return;
+  // The runner walks in where the camera rests, wherever the run left it.
+  if (CameraController* cam = world().Find<CameraController>()) cam->RestAt(m.pointHeroTerrain);
   myHero = world().Instantiate(*tmpl, pointBeginHero, Quat::Euler(angleBeginHero), m.containHighScore);
   myHero->transform().setLocalScale(scaleHero);
   if (auto* hero = myHero->GetComponent<HeroController>()) {

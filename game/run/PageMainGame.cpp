@@ -190,6 +190,13 @@ void PageMainGame::Update() {
 // ---------------------------------------------------------------------------------------------
 // The run reset and the menu scene
 
+namespace {
+// The runner's body takes the place its transform was given, instead of putting it back.
+void Teleported(World& world, GameObject* runner) {
+  if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) physics->MarkTeleported(*runner);
+}
+}  // namespace
+
 Animator* PageMainGame::PageAnimator() { return GetComponent<Animator>(); }
 
 void PageMainGame::ResetGame() {
@@ -263,6 +270,7 @@ void PageMainGame::CreateCharacters() {
   if (!tmpl) tmpl = m.listHeroUse.front();
   Vec3 at{0, m.pointHeroTerrain + 0.3f, 0};
   GameObject* runner = world().Instantiate(*tmpl, at, Quat::Euler(0, 180, 0), m.containMainGame);
+  Teleported(world(), runner);
   m.mainCharacter = runner;
   auto* hero = runner->GetComponent<HeroController>();
   if (hero) {
@@ -272,11 +280,7 @@ void PageMainGame::CreateCharacters() {
   }
   // The camera rig rests at the track's resting height looking at the runner, who faces it; it
   // follows the runner once the run begins.
-  if (CameraController* follow = world().Find<CameraController>()) {
-    follow->objectFollow = nullptr;
-    follow->transform().setPosition(Vec3{0, m.pointHeroTerrain, 0} + follow->originPoint);
-    follow->transform().setRotation(Quat::Euler(follow->originAngle));
-  }
+  if (CameraController* follow = world().Find<CameraController>()) follow->RestAt(m.pointHeroTerrain);
   timeRunJump = float(curveJump.keys.size());
   mesFakeJump = false;
   originPointJump = at.y;
@@ -314,6 +318,7 @@ void PageMainGame::UpdateIdleTrick(float dt) {
   if (timeRunJump < float(curveJump.keys.size())) {
     Vec3 p = runner->transform().position();
     runner->transform().setPosition({p.x, originPointJump + curveJump.Evaluate(timeRunJump), p.z});
+    Teleported(world(), runner);
     timeRunJump += dt;
   }
   if (!hero->AnimatorIsPlaying()) {
@@ -380,6 +385,7 @@ void PageMainGame::StartMainGame() {
   Vec3 show = hero->pointShowHero ? hero->pointShowHero->transform().position() : now;
   runner->transform().setPosition({show.x, m.pointHeroTerrain, show.z});
   runner->transform().setRotation(Quat{});
+  Teleported(world(), runner);
   for (GameObject* o : hero->listObjectHide)
     if (o) o->SetActive(false);
   timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1, false);
@@ -394,12 +400,16 @@ void PageMainGame::UpdateStartScene(float dt) {
     if (runner) {
       Vec3 p = Vec3::MoveTowards(runner->transform().position(), pointHeroTarget, speedWalkStart * dt);
       runner->transform().setPosition(p);
+      Teleported(world(), runner);
     }
     runTimeAniStart += dt;
     return;
   }
   mesAniStart = false;
-  if (runner) runner->transform().setPosition(pointHeroTarget);
+  if (runner) {
+    runner->transform().setPosition(pointHeroTarget);
+    Teleported(world(), runner);
+  }
   BeginPlay();
 }
 

@@ -52,6 +52,12 @@ void CameraController::SnapToTarget() {
   transform().setRotation(rot);
 }
 
+void CameraController::RestAt(float height) {
+  objectFollow = nullptr;
+  transform().setPosition(Vec3{0, height, 0} + originPoint);
+  transform().setRotation(Quat::Euler(originAngle));
+}
+
 void CameraController::LateUpdate() {
   if (!mesStartFollow || !objectFollow || !allowFollow || objectFollow->destroyed()) return;
   Vec3 pos;

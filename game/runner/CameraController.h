@@ -44,6 +44,8 @@ class CameraController : public Behaviour<CameraController> {
   void StartFollow(GameObject* target);
   // Puts the camera at the follow pose at once, without easing.
   void SnapToTarget();
+  // Stops following and rests over the track at `height`, looking along it (the menu's view).
+  void RestAt(float height);
   void ResetTimeFollow() { timeFollow = originTimeFollow; }
   void ResetDeltaPoint() {
     deltaPoint = originDeltaPoint;

@@ -75,6 +75,8 @@ TEST(LifecycleTest, MenuToPlayToFallToResultsToMenuAndAgainFromTheResults) {
   EXPECT_EQ(t.shown(), "containMainGame");
   EXPECT_FALSE(t.page().containUIPlay->activeSelf());
   GameObject* menuRunner = t.m.mainCharacter;
+  for (int i = 0; i < 30; ++i) t.g.Frame();
+  EXPECT_NEAR(menuRunner->transform().eulerAngles().y, 180, 1) << "the menu runner faces the camera";
 
   t.TapToPlay();
   EXPECT_FALSE(t.page().containUIMenu->activeSelf()) << "the menu hides as the transition starts";
