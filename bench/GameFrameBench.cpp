@@ -54,7 +54,9 @@ class HeadlessGame final : public FrameMoments {
     ui_->AttachTo(*drawing_);
     ui_->SetFonts(&fonts_);
     content_ = std::make_unique<GameContent>(world_);
-    SetupGame(world_, *content_, VT_CONTENT_DIR);
+    GameStart start;
+    start.pressPlay = true;  // the game opens on the menu; the bench measures play
+    SetupGame(world_, *content_, VT_CONTENT_DIR, GameGround::Track, start);
   }
   ~HeadlessGame() {
     content_.reset();

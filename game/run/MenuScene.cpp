@@ -146,6 +146,9 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
     anim->SetController(std::make_shared<const AnimatorController>(std::move(*c)));
   }
 
+  // The idle trick: a hop of the runner on its board, up and down in 0.7 s.
+  page.curveJump.keys = {{0, 0, 4, 4}, {0.35f, 1.2f, 0, 0}, {0.7f, 0, -4, -4}};
+
   // The menu: counters on top, the title, "Tap to play" and the page buttons below.
   GameObject* menu = NewCanvas(w, "containUIMenu", main, 5);
   page.containUIMenu = menu;
