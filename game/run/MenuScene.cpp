@@ -175,7 +175,7 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
       {"ButtonHero", "menuHero", &Modules::containHeroConstruct},
       {"ButtonShop", "menuShop", &Modules::containShopItem},
       {"ButtonRanking", "menuTopRun", &Modules::containAchievement},
-      {"ButtonRank", "rankLegendary", &Modules::containRank},
+      {"ButtonRank", "menuHighScore", &Modules::containRank},
   };
   float x = -180;
   for (const MenuButton& b : buttons) {

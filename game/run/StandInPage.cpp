@@ -22,7 +22,7 @@ const char* StandInPage::TitleField(int kind) {
     case kScratchCard:
       return "otherTitleCard";
     case kRank:
-      return "rankLegendary";
+      return "menuHighScore";
     default:
       return "menuTopRun";
   }
