@@ -42,16 +42,6 @@ class TaskReporter {
   ~TaskReporter() = default;
 };
 
-// Shows the full-screen advert between runs; the advert service. An advert that cannot be shown
-// changes nothing, so a game without the service simply has none.
-class InterstitialAdverts {
- public:
-  virtual void ShowInterstitial() = 0;
-
- protected:
-  ~InterstitialAdverts() = default;
-};
-
 // Ends the run: the runner's fall out of the world calls game over at once; a crash whose continue
 // offer ran out takes the end-of-run decision. The main page answers it.
 class RunEnder {

@@ -48,7 +48,6 @@ class GameSession {
   HookSlot<TaskRecordLoader> taskRecord;          // the task list
   HookSlot<GroundProbe> groundProbe;              // the runner on the track
   HookSlot<TerrainController> track;              // the track generator, while started
-  HookSlot<InterstitialAdverts> adverts;          // the advert service
   HookSlot<RunEnder> runEnder;                    // the main page
 
   // Runs begun (the status became play from the start-up scene) and ended (game over) this session.

@@ -76,13 +76,16 @@ UiImage* Panel(GameObject* o, Color color, float radius = 18) {
   return img;
 }
 
+// ownSound: the handler plays the button's sound itself (Play, Home, dialog buttons), so the press
+// sound of the button stays off.
 UiButton* Button(World& w, std::string_view name, GameObject* parent, Vec2 pos, Vec2 size,
-                 std::string_view textField, Color color, std::function<void()> onClick,
-                 float fontSize = 26) {
+                 std::string_view textField, Color color, std::function<void()> onClick, float fontSize = 26,
+                 bool ownSound = false) {
   GameObject* o = Center(w, name, parent, pos, size);
   Panel(o, color, size.y * 0.3f);
   auto* b = o->AddComponent<UiButton>();
   b->onClicked = std::move(onClick);
+  b->playSound = !ownSound;
   Label(w, "Text", o, {0, 0}, size, std::string(TextTable::English(textField)), fontSize, {1, 1, 1, 1}, true);
   return b;
 }
@@ -126,10 +129,13 @@ void StandIn(World& w, Modules& m, PageMainGame& page, GameObject* Modules::*fie
   standIn->counters = Label(w, "Counters", card, {0, 0}, {380, 240}, "", 28);
   Button(
       w, "ButtonPlay", root, {0, -170}, {300, 84}, "menuPlay", kButton, [standIn] { standIn->ButtonPlay(); },
-      34);
-  Button(w, "ButtonHome", root, {-110, -280}, {180, 64}, "playGoHome", kHome,
-         [standIn] { standIn->ButtonHome(); });
-  if (kind == StandInPage::kOpenBox || kind == StandInPage::kWheelSpin || kind == StandInPage::kScratchCard)
+      34, true);
+  const bool chain =
+      kind == StandInPage::kOpenBox || kind == StandInPage::kWheelSpin || kind == StandInPage::kScratchCard;
+  Button(
+      w, "ButtonHome", root, {chain ? -110.0f : 0.0f, -280}, {180, 64}, "playGoHome", kHome,
+      [standIn] { standIn->ButtonHome(); }, 26, true);
+  if (chain)
     Button(
         w, "ButtonNext", root, {110, -280}, {180, 64}, "otherTapContinue", kHome,
         [standIn] { standIn->ButtonNext(); }, 22);
@@ -156,7 +162,9 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
   // A tap anywhere the buttons leave free plays, as the "Tap to play" line says.
   GameObject* tapMenu = Node(w, "TapArea", menu, {0, 0}, {1, 1}, {}, {});
   tapMenu->AddComponent<UiImage>()->color = {0, 0, 0, 0};
-  tapMenu->AddComponent<UiButton>()->onClicked = [&page] { page.ClickPlayGame(true); };
+  auto* tapPlay = tapMenu->AddComponent<UiButton>();
+  tapPlay->onClicked = [&page] { page.ClickPlayGame(true); };
+  tapPlay->playSound = false;  // the play sound is the page's
   page.textTotalCoin = Counter(w, menu, "Diamonds", {-160, -40}, {0.3f, 0.9f, 1, 1}, "D");
   page.textTotalKeys = Counter(w, menu, "Keys", {0, -40}, {1, 0.85f, 0.2f, 1}, "K");
   page.textTotalSkis = Counter(w, menu, "Hoverboards", {160, -40}, {1, 0.45f, 0.65f, 1}, "H");
@@ -164,7 +172,7 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
   Label(w, "Title", menu, {0, 260}, {440, 90}, "<color=#ffcc00>VOLT</color>RUSH", 64, {1, 1, 1, 1}, true);
   UiButton* play = Button(
       w, "ButtonPlay", menu, {0, 20}, {300, 84}, "menuTapToPlay", {1.0f, 0.55f, 0.1f, 1},
-      [&page] { page.ClickPlayGame(true); }, 36);
+      [&page] { page.ClickPlayGame(true); }, 36, true);
   play->gameObject().setName("ButtonTapToPlay");
   page.buttonPlay = play;
   struct MenuButton {
@@ -228,7 +236,9 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
   GameObject* tapAll = Node(w, "TapArea", highUi, {0, 0}, {1, 1}, {}, {});
   auto* tapImg = tapAll->AddComponent<UiImage>();
   tapImg->color = {0, 0, 0, 0.15f};
-  tapAll->AddComponent<UiButton>()->onClicked = [hs] { hs->TapToContinue(); };
+  auto* tapOn = tapAll->AddComponent<UiButton>();
+  tapOn->onClicked = [hs] { hs->TapToContinue(); };
+  tapOn->playSound = false;  // TapToContinue plays it
   hs->textTitleHighScore = Label(w, "Title", highUi, {0, 290}, {440, 70}, "", 46, kGold, true);
   hs->textHighScore = Label(w, "Score", highUi, {0, 210}, {440, 90}, "", 72, {1, 1, 1, 1}, true);
   hs->textTapToContinue = Label(w, "Tap", highUi, {0, -320}, {440, 50}, "", 28);
@@ -249,8 +259,9 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
         true);
   Label(w, "Content", box, {0, 20}, {380, 140}, std::string(TextTable::English("playBonusContent")), 26);
   auto* closer = bonus->AddComponent<MessageBonusFirst>();
-  Button(w, "ButtonClose", box, {0, -120}, {240, 70}, "playBonusButton", kButton,
-         [closer] { closer->ButtonCloseBox(); });
+  Button(
+      w, "ButtonClose", box, {0, -120}, {240, 70}, "playBonusButton", kButton,
+      [closer] { closer->ButtonCloseBox(); }, 26, true);
   bonus->SetActive(false);
   page.dialogs.push_back(bonus);
 

@@ -9,7 +9,9 @@ void MessageBonusFirst::ButtonCloseBox() {
   // A closed dialog's button does nothing: the run has already gone on.
   if (!gameObject().activeSelf()) return;
   gameObject().SetActive(false);
-  Modules& m = modules();
+  GameSession& session = session_(*this);
+  session.audio.PlayAudioClipFree(session.audio.clips.audioButton);
+  Modules& m = session.modules;
   PageMainGame* page = m.pageMainGame;
   if (!page) return;
   if (m.winRunning != 0)

@@ -40,6 +40,7 @@ void PageHighScore::CallStart() {
   if (CameraController* cam = world().Find<CameraController>()) cam->RestAt(m.pointHeroTerrain);
   myHero = world().Instantiate(*tmpl, pointBeginHero, Quat::Euler(angleBeginHero), m.containHighScore);
   myHero->transform().setLocalScale(scaleHero);
+  session.audio.PlayAudioClipLoop(session.audio.clips.audioBGOpenBox, world().Find("MainCamera"), true, true);
   if (auto* hero = myHero->GetComponent<HeroController>()) {
     hero->SetupShowMenu(1);
     hero->CallAniMenu(hero->aniRunNormal, 1, true);
@@ -47,7 +48,9 @@ void PageHighScore::CallStart() {
 }
 
 void PageHighScore::TapToContinue() {
-  Modules& m = modules();
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  session.audio.PlayAudioClipFree(session.audio.clips.audioButton);
   if (PageMainGame* page = m.pageMainGame) page->CheckNextPageGameOver(m.containHighScore);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Adverts.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -208,6 +209,7 @@ void PageMainGame::ResetGame() {
   if (containUIMenu) containUIMenu->SetActive(true);
   if (containUIPlay) containUIPlay->SetActive(false);
   shownCoinPlay_ = -1;
+  session.audio.PlayAudioClipLoop(session.audio.clips.audioBGMenu, world().Find("MainCamera"), true, true);
   if (Animator* anim = PageAnimator()) {
     anim->setEnabled(true);
     anim->ResetTrigger("TriPlay");
@@ -226,6 +228,7 @@ void PageMainGame::ResetGame() {
         if (auto* t = text->GetComponent<UiText>())
           t->text = std::string(TextTable::English("playSwipeLeft"));
   }
+  session.audio.StopAudioClipLoop(m.containMainGame);
   if (TerrainController* track = session.track.get()) track->ResetTerrain();
   CreateCharacters();
   menuReady_ = true;
@@ -306,6 +309,8 @@ void PageMainGame::RunJumpIdleMenu() {
     size_t i = random ? size_t(random->RangeExclusive(0, int(tricks.size()))) : 0;
     hero->CallAniMenu(tricks[i], 1.75f, false);
   }
+  GameAudio& audio = session_(*this).audio;
+  audio.PlayAudioClipFree(audio.clips.audioSkisJumpStart);
   timeRunJump = 0;
   originPointJump = runner->transform().position().y;
   mesFakeJump = true;
@@ -354,10 +359,16 @@ void PageMainGame::RefreshCounters() {
 // ---------------------------------------------------------------------------------------------
 // Starting a run
 
-void PageMainGame::ClickPlayGame(bool) {
-  Modules& m = modules();
+void PageMainGame::ClickPlayGame(bool playAudio) {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
   // Only a menu that shows starts a run; a second tap during the transition does nothing.
   if (m.statusGame != StatusGame::menu || mesAniStart) return;
+  GameAudio& audio = session.audio;
+  if (playAudio) audio.PlayAudioClipFree(audio.clips.audioTapPlay);
+  const auto& shout = audio.clips.audioPoStart;
+  if (m.indexLanguage >= 0 && size_t(m.indexLanguage) < shout.size())
+    audio.PlayAudioClipFree(shout[size_t(m.indexLanguage)]);
   if (Animator* anim = PageAnimator(); anim && anim->SetTrigger("TriPlay")) {
     if (containUIMenu) containUIMenu->SetActive(false);
     return;
@@ -370,6 +381,8 @@ void PageMainGame::StartMainGame() {
   Modules& m = modules();
   if (m.statusGame != StatusGame::menu) return;
   m.statusGame = StatusGame::start;
+  GameAudio& audio = session_(*this).audio;
+  audio.PlayAudioClipFree(audio.clips.audioSurprise);
   GameObject* runner = m.mainCharacter;
   HeroController* hero = Runner();
   if (containUIMenu) containUIMenu->SetActive(false);
@@ -416,6 +429,7 @@ void PageMainGame::UpdateStartScene(float dt) {
 void PageMainGame::BeginPlay() {
   GameSession& session = session_(*this);
   Modules& m = session.modules;
+  session.audio.PlayAudioClipLoop(session.audio.clips.audioBackgrond, world().Find("MainCamera"), true, true);
   m.statusGame = StatusGame::play;
   session.runsStarted += 1;
   if (containUIPlay) containUIPlay->SetActive(true);
@@ -469,7 +483,7 @@ void PageMainGame::HandleGameOver() {
   session.runsEnded += 1;
   session.ResetTrialItems();
   if (m.CheckShowAds())
-    if (InterstitialAdverts* ads = session.adverts.get()) ads->ShowInterstitial();
+    if (Adverts* ads = world().Find<Adverts>()) ads->ShowInterstitial();
   TerrainController::UpdateIndexRunTerrain(session);
   m.showScorePlay = true;
   // The tutorial run is over however it ended: the next run is a normal one.
@@ -625,7 +639,9 @@ void PageMainGame::OpenToken(std::string_view token) {
 }
 
 void PageMainGame::PagePlay(GameObject* page) {
-  Modules& m = modules();
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  session.audio.PlayAudioClipFree(session.audio.clips.audioTapPlay);
   m.autoTapPlay = true;
   if (m.containMainGame) m.containMainGame->SetActive(true);
   if (page && page != m.containMainGame) page->SetActive(false);
@@ -636,7 +652,9 @@ void PageMainGame::PagePlay(GameObject* page) {
 }
 
 void PageMainGame::PageHome(GameObject* page) {
-  Modules& m = modules();
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  session.audio.PlayAudioClipFree(session.audio.clips.audioButton);
   if (page && page != m.containMainGame) page->SetActive(false);
   if (m.containMainGame) m.containMainGame->SetActive(true);
   ResetGame();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Adverts.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/Modules.h"
@@ -258,26 +261,31 @@ TEST(LifecycleTest, PlayFlagStartsARunThroughTheMenuAndTheTutorialFlagSetsTheGui
 }
 
 // Game over asks for an interstitial through the advert service, paced by timeShowInterstitial.
-struct CountingAdverts : InterstitialAdverts {
-  int shown = 0;
-  void ShowInterstitial() override { ++shown; }
+struct CountingProvider : AdProvider {
+  explicit CountingProvider(int& shown) : shown(shown) {}
+  int& shown;
+  bool ShowInterstitial() override {
+    ++shown;
+    return true;
+  }
+  void ShowRewardedVideo(uint32_t, AdReports&) override {}
 };
 
 TEST(LifecycleTest, GameOverRequestsAnInterstitialAtItsPaceAndRunsOnWithoutAService) {
   Lifecycle t;
   t.m.timeShowInterstitial = 4;  // every third game over
-  CountingAdverts ads;
+  int shown = 0;
+  std::optional<Adverts> ads;
   std::vector<int> shownAfter;
   for (int run = 0; run < 6; ++run) {
-    if (run == 3) t.g.session.adverts.Register(&ads);
+    if (run == 3) ads.emplace(t.g.world, std::make_unique<CountingProvider>(shown));
     t.PlayAndFall();
-    shownAfter.push_back(ads.shown);
+    shownAfter.push_back(shown);
     EXPECT_EQ(t.shown(), "containAchievement") << "run " << run;
     t.Press(t.m.containAchievement, "ButtonHome");
   }
   // Runs 0..2 without a service: the third was due and skipped; runs 3..5 with it: the sixth shows.
   EXPECT_EQ(shownAfter, (std::vector<int>{0, 0, 0, 0, 0, 1}));
-  t.g.session.adverts.Clear(&ads);
 }
 
 // The run reset's state side against the reset values, field by field; what crosses runs stays.
