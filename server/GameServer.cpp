@@ -105,11 +105,14 @@ GameServer::GameServer(ServerConfig config) : config_(std::move(config)) {
   likes_ = std::make_unique<RateLimiter>(config_.likesPerMinute, config_.likeBurst);
   avatars_ = std::make_unique<AvatarPictures>();
   http_ = std::make_unique<httplib::Server>();
-  http_->new_task_queue = [n = config_.threads] { return new httplib::ThreadPool(n); };
+  // A kept-alive connection holds its thread until it goes quiet: more threads than database
+  // connections, and short keep-alives, so a few idle clients cannot hold the service up.
+  http_->new_task_queue = [n = config_.threads * 4] { return new httplib::ThreadPool(n); };
   http_->set_payload_max_length(config_.maxBodyBytes);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
-  http_->set_keep_alive_timeout(5);
+  http_->set_keep_alive_timeout(2);
+  http_->set_keep_alive_max_count(100);
   // Nothing but a refusal's status goes back when no route answers or a handler fails.
   http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content("", "text/plain");

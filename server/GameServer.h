@@ -36,7 +36,7 @@ struct ServerConfig {
   double postsPerMinute = 30, postBurst = 20;  // per address: score posts and claims
   double likesPerMinute = 30, likeBurst = 20;  // per address
   size_t maxBodyBytes = 4096;
-  size_t threads = 8;
+  size_t threads = 8;              // database connections; four request threads for each
   std::function<int64_t()> clock;  // Unix seconds; empty: the system clock
 };
 

@@ -24,7 +24,7 @@ const char* kUsage = R"(usage: voltrush-server [options]
   --store-url URL        the store address the game opens from its rating dialog
   --bundle-version N     the content bundle's version (default 0)
   --bundle FILE          the content bundle to serve
-  --threads N            request threads and database connections (default 8)
+  --threads N            database connections, four request threads each (default 8)
   --max-score-rate N     points a run can gain per second (default 50000)
   --max-run-seconds N    longest run a first post may claim (default 3600)
   --posts-per-minute N   score posts and claims per address (default 30, burst 20)
