@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libbullet-dev
   libfreetype-dev libharfbuzz-dev libraqm-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
   libcurl4-openssl-dev libpugixml-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
-  libpq-dev libssl-dev postgresql
+  libpq-dev libssl-dev postgresql wrk nginx
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri x11-utils sox python3
 )

@@ -111,6 +111,7 @@ GameServer::GameServer(ServerConfig config) : config_(std::move(config)) {
   http_->set_payload_max_length(config_.maxBodyBytes);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
+  http_->set_tcp_nodelay(true);
   http_->set_keep_alive_timeout(2);
   http_->set_keep_alive_max_count(100);
   // Nothing but a refusal's status goes back when no route answers or a handler fails.

@@ -138,23 +138,12 @@ PostResult LeaderboardStore::Post(const ScorePost& post, const Plausibility& lim
 std::vector<ListRow> LeaderboardStore::List(const ListQuery& query) {
   std::string column = OrderColumn(query.order);
   std::string sql = "SELECT id, name, avatar, country, score, " + column + ", likes FROM players WHERE ";
-  std::vector<SqlValue> values;
-  if (query.order == ListOrder::kScore) {
-    values.push_back(query.minScore);
-    sql += "score >= $1";
-    if (query.maxScore) {
-      values.push_back(*query.maxScore);
-      sql += " AND score < $2";
-    }
-  } else {
-    sql += column + " > 0";  // posted this week
-  }
-  if (query.country) {
-    values.push_back(*query.country);
-    sql += " AND country = $" + std::to_string(values.size());
-  }
-  values.push_back(query.limit);
-  sql += " ORDER BY " + column + " DESC, id LIMIT $" + std::to_string(values.size());
+  // Every filter is always there and bound: the whole score range and "" (any country) match every row.
+  std::vector<SqlValue> values{query.minScore, query.maxScore.value_or(INT64_MAX),
+                               query.country.value_or(std::string()), query.limit};
+  sql += "score >= $1 AND score < $2 AND ($3 = '' OR country = $3)";
+  if (query.order != ListOrder::kScore) sql += " AND " + column + " > 0";  // posted this week
+  sql += " ORDER BY " + column + " DESC, id LIMIT $4";
   Lease db(*this);
   auto result = db->Run(sql, values);
   std::vector<ListRow> rows;

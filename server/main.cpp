@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
       needNumber(1, 1LL << 20);
       config.plausibility.maxRunSeconds = n;
     } else if (flag == "--posts-per-minute") {
-      needNumber(1, 1000000);
+      needNumber(1, 1000000000);
       config.postsPerMinute = static_cast<double>(n);
     } else if (flag == "--likes-per-minute") {
-      needNumber(1, 1000000);
+      needNumber(1, 1000000000);
       config.likesPerMinute = static_cast<double>(n);
     } else if (flag == "--now") {
       needNumber(0, 1LL << 40);

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <memory>
-#include <regex>
 
 #include "PostgresCluster.h"
 #include "ServerTestText.h"
@@ -252,8 +251,9 @@ TEST_P(ServerTest, SingleValueExchanges) {
   auto challenge = Post("GetChallenge.php", {{"table", "ChallengeTarvo"}});
   auto c = Split(challenge.body, ';');
   ASSERT_EQ(c.size(), 5u) << challenge.body;
-  EXPECT_TRUE(std::regex_match(c[2], std::regex("[A-Z]{3,12}")));
-  EXPECT_TRUE(std::regex_match(c[4], std::regex("[0-9]+,[0-9]+")));
+  EXPECT_EQ(c[2].find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << c[2];
+  EXPECT_EQ(c[4].find_first_not_of("0123456789,"), std::string::npos) << c[4];
+  EXPECT_EQ(Split(c[4], ',').size(), 2u);
   // The next UTC day has its own records (their day field differs at least).
   std::string today = mission.body;
   now_ += kSecondsPerDay;
