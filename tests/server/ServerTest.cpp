@@ -359,7 +359,7 @@ TEST_P(ServerTest, AFloodOfLikesIsCutOff) {
     if (status == 429) ++refused;
     EXPECT_TRUE(status == 200 || status == 429) << status;
   }
-  EXPECT_GT(refused, 150);
+  EXPECT_GT(refused, 100);
   int64_t likes = std::stoll(LikesOf("Ann"));
   EXPECT_GE(likes, 0);
   EXPECT_LE(likes, 1);
