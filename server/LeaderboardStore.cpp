@@ -58,6 +58,10 @@ void LeaderboardStore::Give(std::unique_ptr<SqlConnection> db) {
   freed_.notify_one();
 }
 
+std::unique_lock<std::mutex> LeaderboardStore::WriterTurn(SqlConnection& db) {
+  return db.OneWriterAtATime() ? std::unique_lock(writers_) : std::unique_lock<std::mutex>();
+}
+
 void LeaderboardStore::CreateSchema(SqlConnection& db, int64_t week) {
   SqlTransaction tx(db);
   db.LockSchema();
@@ -84,6 +88,7 @@ void LeaderboardStore::CreateSchema(SqlConnection& db, int64_t week) {
 
 void LeaderboardStore::Rollover(int64_t week) {
   Lease db(*this);
+  auto turn = WriterTurn(*db);
   SqlTransaction tx(*db);
   auto stored = db->Run("SELECT week FROM weeks WHERE one = 1" + std::string(db->ForUpdate()));
   int64_t ended = stored.rows.empty() ? week : ToInt(stored.rows[0][0]);
@@ -103,6 +108,7 @@ void LeaderboardStore::Rollover(int64_t week) {
 
 PostResult LeaderboardStore::Post(const ScorePost& post, const Plausibility& limits) {
   Lease db(*this);
+  auto turn = WriterTurn(*db);
   SqlTransaction tx(*db);
   auto old = db->Run("SELECT score, score_week, score_doge, posted_at FROM players WHERE key = $1" +
                          std::string(db->ForUpdate()),
@@ -155,6 +161,7 @@ std::vector<ListRow> LeaderboardStore::List(const ListQuery& query) {
 
 LikeResult LeaderboardStore::Like(int64_t rowId, const std::string& voter, bool add) {
   Lease db(*this);
+  auto turn = WriterTurn(*db);
   SqlTransaction tx(*db);
   auto row = db->Run("SELECT likes FROM players WHERE id = $1" + std::string(db->ForUpdate()), {rowId});
   if (row.rows.empty()) return LikeResult::kNoSuchRow;
@@ -194,6 +201,7 @@ RewardRecord LeaderboardStore::Reward(const std::string& key, int64_t currentWee
 
 ClaimResult LeaderboardStore::Claim(int64_t week, const std::string& key, const std::array<bool, 3>& places) {
   Lease db(*this);
+  auto turn = WriterTurn(*db);
   SqlTransaction tx(*db);
   auto kept = db->Run("SELECT id1, id2, id3, claimed1, claimed2, claimed3 FROM rewards WHERE week = $1" +
                           std::string(db->ForUpdate()),

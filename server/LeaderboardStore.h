@@ -90,10 +90,13 @@ class LeaderboardStore {
   std::unique_ptr<SqlConnection> Take();
   void Give(std::unique_ptr<SqlConnection> db);
   void CreateSchema(SqlConnection& db, int64_t week);
+  // Held through a write transaction when the engine takes one writer at a time.
+  std::unique_lock<std::mutex> WriterTurn(SqlConnection& db);
 
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<SqlConnection>> idle_;
+  std::mutex writers_;
 };
 
 }  // namespace vt::server

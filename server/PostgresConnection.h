@@ -19,6 +19,7 @@ class PostgresConnection : public SqlConnection {
   void Begin() override { Run("BEGIN"); }
   void LockSchema() override;
   std::string_view IdColumn() const override { return "BIGSERIAL PRIMARY KEY"; }
+  bool OneWriterAtATime() const override { return false; }
   std::string_view ForUpdate() const override { return " FOR UPDATE"; }
   bool IntegrityOk() override;
 

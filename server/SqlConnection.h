@@ -36,6 +36,9 @@ class SqlConnection {
   virtual void LockSchema() = 0;
   // The column type of an automatic integer key.
   virtual std::string_view IdColumn() const = 0;
+  // True when the engine lets one write transaction run at a time: the store then queues its
+  // writers itself rather than have them poll the engine's lock.
+  virtual bool OneWriterAtATime() const = 0;
   // Appended to a SELECT that a transaction then writes back.
   virtual std::string_view ForUpdate() const = 0;
   // The engine's own consistency check of the stored data.

@@ -21,6 +21,7 @@ class SqliteConnection : public SqlConnection {
   void Begin() override { Run("BEGIN IMMEDIATE"); }
   void LockSchema() override {}
   std::string_view IdColumn() const override { return "INTEGER PRIMARY KEY"; }
+  bool OneWriterAtATime() const override { return true; }
   std::string_view ForUpdate() const override { return ""; }
   bool IntegrityOk() override;
 
