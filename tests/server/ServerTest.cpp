@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 
 #include "PostgresCluster.h"
@@ -465,6 +466,26 @@ TEST_P(ServerTest, TwoServersOnOneDatabaseSeeEachOther) {
   rows = Rows(World(15, first).body);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][7], "1");
+}
+
+TEST_P(ServerTest, DeviceIdsAreNeverStored) {
+  const std::string device = "device-7f3a9c-unmistakable";
+  ASSERT_EQ(PostScore(device, "Ann", 500, 500).body, "Done");
+  ASSERT_EQ(Reward(device).status, 200);
+  ASSERT_EQ(Like(RowId("Ann"), "add", device).status, 200);
+  auto db = OpenSqlConnection(database_);
+  for (const char* sql : {"SELECT key, name, avatar, country FROM players", "SELECT voter FROM likes"})
+    for (const auto& row : db->Run(sql).rows)
+      for (const auto& value : row) EXPECT_EQ(value.find("7f3a9c"), std::string::npos) << value;
+  db.reset();
+  if (GetParam() != "sqlite") return;
+  server_.reset();  // everything written out
+  for (const char* suffix : {"", "-wal"}) {
+    std::ifstream in(dir_ / ("server.db" + std::string(suffix)), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes.find(device), std::string::npos) << suffix;
+    EXPECT_EQ(bytes.find("device-7f3a9c"), std::string::npos) << suffix;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServerTest, ::testing::Values("sqlite", "postgresql"),
