@@ -4,6 +4,7 @@
 
 #include "app/Host.h"
 #include "engine/app/Options.h"
+#include "engine/platform/DataDir.h"
 
 int main(int argc, char** argv) {
   vt::Options opt;
@@ -20,6 +21,14 @@ int main(int argc, char** argv) {
   if (opt.version) {
     std::printf("voltrush %s\n", VT_VERSION);
     return 0;
+  }
+  // A --data-dir the program cannot use is a bad flag like any other: refused before anything starts.
+  if (!opt.dataDir.empty()) {
+    std::string err;
+    if (vt::DataDir::Create(opt.dataDir, &err).empty()) {
+      std::fprintf(stderr, "voltrush: --data-dir: %s\n", err.c_str());
+      return 2;
+    }
   }
   return vt::RunGame(opt);
 }

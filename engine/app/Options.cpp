@@ -2,14 +2,42 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
+#include "engine/platform/Device.h"
+#include "engine/platform/Excerpt.h"
+#include "engine/platform/LocalDateTime.h"
 #include "engine/platform/ScriptedAdProvider.h"
 
 namespace vt {
+
+namespace {
+// The --input line of the help, its action list wrapped in the second column.
+std::string ActionHelp() {
+  std::string words =
+      "scripted input; ACTION is " + ScriptedActionList() + " (X Y in the 480 x 800 reference frame)";
+  std::string out;
+  size_t lineStart = 0, start = 0;
+  while (start < words.size()) {
+    size_t end = std::min(words.find(' ', start), words.size());
+    if (start > 0 && out.size() - lineStart + 1 + (end - start) > 70) {
+      out += "\n" + std::string(29, ' ');
+      lineStart = out.size();
+    } else if (start > 0) {
+      out += ' ';
+    }
+    out.append(words, start, end - start);
+    start = end + 1;
+  }
+  return out + "\n";
+}
+}  // namespace
 
 std::string UsageText() {
   return "usage: voltrush [flags]\n"
@@ -18,9 +46,8 @@ std::string UsageText() {
          "  --seed N                   seed of the game's random generator\n"
          "  --data-dir DIR             where progress is kept\n"
          "  --content DIR              load prefabs, scenes, clips and the track from DIR\n"
-         "  --input \"F:ACTION,...\"     scripted input; ACTION is left, right, up, down, space,\n"
-         "                             escape, tap X Y, press X Y, move X Y or release X Y\n"
-         "                             (X Y in the 480 x 800 reference frame)\n"
+         "  --input \"F:ACTION,...\"     " +
+         ActionHelp() +
          "  --dump FILE                write the game state as JSON after the last frame\n"
          "  --date YYYY-MM-DDTHH:MM:SS pin the device's local date and time\n"
          "  --lang CODE                the device language, e.g. en, ar, zh-TW\n"
@@ -41,27 +68,74 @@ bool ParseU64(std::string_view s, uint64_t& v) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-bool ValidDate(std::string_view d) {
-  // YYYY-MM-DDTHH:MM:SS, digits where digits belong.
-  if (d.size() != 19) return false;
-  for (size_t i = 0; i < d.size(); ++i) {
-    char c = d[i];
-    bool sep = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
-    if (sep) {
-      char want = i == 10 ? 'T' : (i < 10 ? '-' : ':');
-      if (c != want) return false;
-    } else if (c < '0' || c > '9') {
+bool Alpha(std::string_view s, size_t n) {
+  if (s.size() != n) return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+bool Digits(std::string_view s, size_t n) {
+  if (s.size() != n) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A language the device can report, written as the system or a tag writes it:
+// language[-Script][-REGION][.codeset][@modifier], '_' or '-' between the parts.
+bool ValidLanguage(std::string_view v) {
+  std::string_view tag = v.substr(0, v.find_first_of(".@"));
+  std::string_view rest = v.substr(tag.size());
+  if (!rest.empty() && rest[0] == '.') {
+    size_t at = rest.find('@');
+    std::string_view codeset = rest.substr(1, at == std::string_view::npos ? std::string_view::npos : at - 1);
+    if (codeset.empty() || codeset.size() > 16) return false;
+    for (char c : codeset)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at);
+  }
+  if (!rest.empty()) {
+    std::string_view modifier = rest.substr(1);
+    if (modifier.empty() || modifier.size() > 16) return false;
+    for (char c : modifier)
+      if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  // The tag: a language, at most one script, at most one region, in that order.
+  size_t sep = tag.find_first_of("_-");
+  std::string_view lang = tag.substr(0, sep);
+  if (!Alpha(lang, 2) && !Alpha(lang, 3)) return false;
+  bool script = false, region = false;
+  while (sep != std::string_view::npos) {
+    tag = tag.substr(sep + 1);
+    sep = tag.find_first_of("_-");
+    std::string_view part = tag.substr(0, sep);
+    if (!script && !region && Alpha(part, 4)) {
+      script = true;
+    } else if (!region && (Alpha(part, 2) || Digits(part, 3))) {
+      region = true;
+    } else {
       return false;
     }
   }
-  auto num = [&](size_t at, size_t n) {
-    int v = 0;
-    for (size_t i = 0; i < n; ++i) v = v * 10 + (d[at + i] - '0');
-    return v;
-  };
-  int mo = num(5, 2), day = num(8, 2), h = num(11, 2), mi = num(14, 2), s = num(17, 2);
-  return mo >= 1 && mo <= 12 && day >= 1 && day <= 31 && h < 24 && mi < 60 && s < 60;
+  return Device::LanguageName(Device::ParseLocale(v)) != "Unknown";
 }
+
+// A path the system can name: no component over NAME_MAX, and room left under PATH_MAX for
+// the files the game keeps inside it ("preferences.db.corrupt-12-wal" and the like).
+bool NameablePath(std::string_view p, size_t room) {
+  if (p.empty() || p.size() + room >= PATH_MAX) return false;
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t end = p.find('/', start);
+    if (end == std::string_view::npos) end = p.size();
+    if (end - start > NAME_MAX) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool UsesLabel(const FrameSpec& f) { return !f.label.empty(); }
 }  // namespace
 
 ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
@@ -99,10 +173,13 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       o.frames = f;
     } else if (a == "--seed") {
       uint64_t s = 0;
-      if (!value(v) || !ParseU64(v, s)) return fail("--seed needs a whole number >= 0");
+      if (!value(v) || !ParseU64(v, s))
+        return fail("--seed needs a whole number from 0 to 18446744073709551615");
       o.seed = s;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
+      if (!NameablePath(v, 64))
+        return fail("--data-dir: " + Excerpt(v) + " is too long a path for this system");
       o.dataDir = v;
     } else if (a == "--content") {
       // A folder the loaders can list and read (through links); anything else stops here.
@@ -113,22 +190,29 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       o.contentDir = v;
     } else if (a == "--dump") {
       if (!value(v) || v.empty()) return fail("--dump needs a file name");
+      if (!NameablePath(v, 8)) return fail("--dump: " + Excerpt(v) + " is too long a path for this system");
       o.dumpPath = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      if (!NameablePath(v, 8))
+        return fail("--screenshot: " + Excerpt(v) + " is too long a path for this system");
       o.screenshotPath = v;
     } else if (a == "--date") {
-      if (!value(v) || !ValidDate(v)) return fail("--date needs YYYY-MM-DDTHH:MM:SS");
+      if (!value(v)) return fail("--date needs YYYY-MM-DDTHH:MM:SS");
+      if (!LocalDateTime::Parse(v))
+        return fail("--date: " + Excerpt(v) + " is not a real date and time as YYYY-MM-DDTHH:MM:SS");
       o.date = v;
     } else if (a == "--lang") {
-      if (!value(v) || v.empty() || v.size() > 16) return fail("--lang needs a language code such as en");
+      if (!value(v)) return fail("--lang needs a language code such as en");
+      if (!ValidLanguage(v))
+        return fail("--lang: " + Excerpt(v) + " is not a language code such as en, ar or zh-TW");
       o.lang = v;
     } else if (a == "--window") {
       uint64_t w = 0, h = 0;
       size_t x = 0;
       if (!value(v) || (x = v.find('x')) == std::string_view::npos || !ParseU64(v.substr(0, x), w) ||
           !ParseU64(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
-        return fail("--window needs WxH, e.g. 1280x720");
+        return fail("--window needs WxH from 64x64 to 16384x16384, e.g. 1280x720");
       o.windowWidth = int(w);
       o.windowHeight = int(h);
     } else if (a == "--ads") {
@@ -142,9 +226,13 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       if (!ParseScript(v, acts, err)) return fail("--input: " + err);
       o.input.insert(o.input.end(), acts.begin(), acts.end());
     } else {
-      return fail("unknown flag \"" + std::string(a) + "\" (see --help)");
+      return fail("unknown flag " + Excerpt(a) + " (see --help)");
     }
   }
+  // The demo scene marks no moments, so a labelled frame would never come.
+  if (o.demo && ((o.frames && UsesLabel(*o.frames)) ||
+                 std::any_of(o.input.begin(), o.input.end(), [](auto& act) { return UsesLabel(act.frame); })))
+    return fail("--demo has no moments to count from: give its frames as plain numbers, not LABEL+N");
   return {};
 }
 

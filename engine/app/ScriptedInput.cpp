@@ -1,9 +1,11 @@
 #include "engine/app/ScriptedInput.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/input/InputQueue.h"
+#include "engine/platform/Excerpt.h"
 
 namespace vt {
 
@@ -19,26 +21,29 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool ParseLong(std::string_view s, long& v) {
+// A frame number in 0..kMaxFrame.
+bool ParseFrame(std::string_view s, long& v) {
   if (s.empty()) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0 && v <= kMaxFrame;
 }
 
-bool ParseFloat(std::string_view s, float& v) {
+// A finite coordinate no further than `extent` beyond either edge of 0..extent.
+bool ParseCoordinate(std::string_view s, float extent, float& v) {
   if (s.empty()) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && v == v;
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v) && v >= -extent &&
+         v <= 2 * extent;
 }
 
 struct KeyName {
   const char* name;
   Key key;
 };
-constexpr KeyName kKeys[] = {{"left", Key::Left}, {"right", Key::Right},   {"up", Key::Up},
-                             {"down", Key::Down}, {"space", Key::Space},   {"escape", Key::Escape},
-                             {"w", Key::W},       {"a", Key::A},           {"s", Key::S},
-                             {"d", Key::D},       {"enter", Key::Enter},   {"back", Key::Back}};
+constexpr KeyName kKeys[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
+                             {"down", Key::Down}, {"space", Key::Space}, {"escape", Key::Escape},
+                             {"w", Key::W},       {"a", Key::A},         {"s", Key::S},
+                             {"d", Key::D},       {"enter", Key::Enter}, {"back", Key::Back}};
 }  // namespace
 
 void RegisterFrameLabel(std::string label) {
@@ -49,13 +54,20 @@ void RegisterFrameLabel(std::string label) {
 
 const std::vector<std::string>& FrameLabels() { return Labels(); }
 
+std::string ScriptedActionList() {
+  std::string list;
+  for (auto& k : kKeys) list.append(list.empty() ? "" : ", ").append(k.name);
+  return list + ", tap X Y, press X Y, move X Y, release X Y";
+}
+
 bool ParseFrameSpec(std::string_view text, FrameSpec& out, std::string& error) {
   text = Trim(text);
   out = {};
   size_t plus = text.find('+');
+  const auto range = [] { return "a whole number from 0 to " + std::to_string(kMaxFrame); };
   if (plus == std::string_view::npos) {
-    if (!ParseLong(text, out.offset) || out.offset < 0) {
-      error = "bad frame number \"" + std::string(text) + "\" (want a whole number >= 0 or LABEL+N)";
+    if (!ParseFrame(text, out.offset)) {
+      error = "bad frame number " + Excerpt(text) + " (want " + range() + ", or LABEL+N)";
       return false;
     }
     return true;
@@ -64,7 +76,7 @@ bool ParseFrameSpec(std::string_view text, FrameSpec& out, std::string& error) {
   bool known = false;
   for (auto& l : Labels()) known = known || l == label;
   if (!known) {
-    error = "unknown frame label \"" + label + "\"";
+    error = "unknown frame label " + Excerpt(label);
     if (!Labels().empty()) {
       error += " (known:";
       for (auto& l : Labels()) error += " " + l;
@@ -72,8 +84,8 @@ bool ParseFrameSpec(std::string_view text, FrameSpec& out, std::string& error) {
     }
     return false;
   }
-  if (!ParseLong(Trim(text.substr(plus + 1)), out.offset) || out.offset < 0) {
-    error = "bad frame offset in \"" + std::string(text) + "\"";
+  if (!ParseFrame(Trim(text.substr(plus + 1)), out.offset)) {
+    error = "bad frame offset in " + Excerpt(text) + " (want " + range() + ")";
     return false;
   }
   out.label = std::move(label);
@@ -92,7 +104,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptedAction>& out, std::s
     }
     size_t colon = item.find(':');
     if (colon == std::string_view::npos) {
-      error = "action \"" + std::string(item) + "\" needs FRAME:ACTION";
+      error = "action " + Excerpt(item) + " needs FRAME:ACTION";
       return false;
     }
     ScriptedAction a;
@@ -106,7 +118,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptedAction>& out, std::s
       act = sp == std::string_view::npos ? std::string_view{} : Trim(act.substr(sp + 1));
     }
     if (words.empty()) {
-      error = "missing action after \"" + std::string(item.substr(0, colon)) + ":\"";
+      error = "missing action after " + Excerpt(std::string(item.substr(0, colon + 1)));
       return false;
     }
     std::string_view verb = words[0];
@@ -127,15 +139,18 @@ bool ParseScript(std::string_view text, std::vector<ScriptedAction>& out, std::s
                                      {"release", ScriptedKind::Release}};
     for (auto& p : kPointers) {
       if (verb != p.name) continue;
-      if (words.size() != 3 || !ParseFloat(words[1], a.x) || !ParseFloat(words[2], a.y)) {
-        error.assign("\"").append(item).append("\": ").append(p.name).append(" needs X Y");
+      if (words.size() != 3 || !ParseCoordinate(words[1], kReferenceWidth, a.x) ||
+          !ParseCoordinate(words[2], kReferenceHeight, a.y)) {
+        error =
+            Excerpt(item) + ": " + p.name + " needs X Y, each at most one frame (480 x 800) off the screen";
         return false;
       }
       a.kind = p.kind;
       found = true;
     }
     if (!found) {
-      error = "unknown action \"" + std::string(Trim(item.substr(colon + 1))) + "\"";
+      error = "unknown action " + Excerpt(Trim(item.substr(colon + 1))) +
+              " (actions: " + ScriptedActionList() + ")";
       return false;
     }
     out.push_back(a);

@@ -13,6 +13,14 @@ namespace vt {
 
 class InputQueue;
 
+// Frame numbers and offsets past this are refused: over nineteen days of play at 60 frames a
+// second, and far enough below the range of long that a label's frame plus an offset cannot overflow.
+constexpr long kMaxFrame = 100'000'000;
+
+// Pointer actions may start or end off the 480 x 800 reference frame (a swipe that leaves the
+// screen), but no further than one frame's size beyond any edge.
+constexpr float kReferenceWidth = 480, kReferenceHeight = 800;
+
 // A frame number, absolute ("120") or counted from a moment the game marks ("play+600").
 struct FrameSpec {
   std::string label;  // empty: absolute
@@ -33,7 +41,10 @@ struct ScriptedAction {
 void RegisterFrameLabel(std::string label);
 const std::vector<std::string>& FrameLabels();
 
-// "120" or "play+600"; false with a message on anything else.
+// The action words ParseScript accepts, in the order the help lists them.
+std::string ScriptedActionList();
+
+// "120" or "play+600", each number at most kMaxFrame; false with a message on anything else.
 bool ParseFrameSpec(std::string_view text, FrameSpec& out, std::string& error);
 bool ParseScript(std::string_view text, std::vector<ScriptedAction>& out, std::string& error);
 

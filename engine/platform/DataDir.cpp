@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform/Excerpt.h"
+
 namespace vt {
 
 namespace fs = std::filesystem;
@@ -44,13 +46,13 @@ bool DataDir::Ensure(const fs::path& dir, std::string* error) {
     if (error) *error = "no data directory";
     return false;
   }
-  std::error_code ec;
+  // Only the error-code forms: a symlink loop or an overlong name must be a message, not an abort.
+  std::error_code ec, statEc;
   fs::create_directories(dir, ec);
-  if (fs::is_directory(dir)) return true;
-  if (error) {
-    *error = "cannot create data directory " + dir.string();
-    if (ec) *error += ": " + ec.message();
-  }
+  if (fs::is_directory(dir, statEc)) return true;
+  if (!ec) ec = statEc;
+  if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+  if (error) *error = "cannot create data directory " + Excerpt(dir.native(), 80) + ": " + ec.message();
   return false;
 }
 
