@@ -26,10 +26,13 @@ class Preferences {
   Preferences& operator=(const Preferences&) = delete;
 
   // Opens or creates the store at file (its directories too) and loads every value. A
-  // damaged file (not SQLite, failing its check, or another schema) is moved aside to
-  // "<file>.corrupt-<n>" with one line on stderr, and an empty store takes its place.
-  // False when no store can be had at all (say the directory is read-only): values then
-  // live in memory for this run and Flush returns false. Reopening drops staged writes.
+  // damaged file (not SQLite, failing its check, another schema, or a write-ahead log that
+  // would drop committed changes) is moved aside to "<file>.corrupt-<n>" with its -wal, -shm
+  // and -journal files under the same name, with one line on stderr, and an empty store takes
+  // its place. A store that cannot be written (read-only file or folder) or that a newer
+  // version of the game wrote is read but never written, with one line on stderr. False when
+  // no writable store can be had: values then live in memory for this run and Flush returns
+  // false. Reopening drops staged writes.
   bool Open(const std::filesystem::path& file);
   // Drops anything not flushed, like a crash would.
   void Close();
@@ -81,9 +84,14 @@ class Preferences {
 
  private:
   using Value = std::variant<int, std::string>;
-  enum class Attempt { kOk, kDamaged, kFailed };
+  enum class Attempt { kOk, kDamaged, kFailed, kReadOnly, kNewer };
 
   Attempt TryOpen(std::string& reason);
+  // Version, structure and schema of the open file; counts its tables.
+  Attempt Check(std::string& reason);
+  Attempt Failure(int sqliteCode, std::string& reason);
+  int OurTable(bool& ours);  // a SQLite code; ours: the prefs table has our two columns
+  int LoadValues();          // SQLITE_DONE when every row was read
   bool Prepare();
   void CloseDb();
   void MoveAside();
@@ -95,6 +103,9 @@ class Preferences {
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
+  sqlite3_stmt* version_ = nullptr;
+  long long tables_ = 0;       // tables in the open file when it was checked
+  bool flushFailing_ = false;  // the last flush failed and said so
 
   std::map<std::string, Value, std::less<>> values_;  // what the store holds, staged writes included
   std::set<std::string, std::less<>> dirty_;          // keys set or deleted since the last flush
