@@ -10,6 +10,7 @@ PACKAGES=(
   libpq-dev libssl-dev postgresql wrk nginx
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri x11-utils sox python3
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()
