@@ -1,8 +1,10 @@
 // The real voltrush binary, headless: exit codes, the dump, and determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -89,11 +91,29 @@ TEST(ProgramTest, ADamagedStoreIsMovedAsideAndTheGameRunsOn) {
   EXPECT_TRUE(std::ifstream(dir + "/preferences.db.corrupt-1").good()) << out;
 }
 
-TEST(ProgramTest, BadFlagsExitWithStatusTwoAndAMessage) {
-  for (const char* bad : {"--nope", "--input 5:fly", "--frames x"}) {
+TEST(ProgramTest, BadFlagsExitWithStatusTwoAndOneLine) {
+  std::string dir = TempDir();
+  // A data dir reached through a symlink loop, and one named through a file.
+  std::filesystem::create_symlink(dir + "/loop", dir + "/loop");
+  std::ofstream(dir + "/file") << "x";
+  const std::string bad[] = {
+      "--nope",
+      "--input 5:fly",
+      "--frames x",
+      "--frames play+9223372036854775807",
+      "--date 2026-02-30T00:00:00",
+      "--lang xx",
+      "--input '1:tap inf 400'",
+      "--demo --frames play+60",
+      "--data-dir " + dir + "/loop/store",
+      "--data-dir " + dir + "/file/store",
+      "--data-dir " + dir + "/" + std::string(300, 'n'),
+  };
+  for (const std::string& flags : bad) {
     std::string out;
-    EXPECT_EQ(RunVoltrush(std::string("--headless ") + bad, &out), 2) << bad;
-    EXPECT_NE(out.find("voltrush:"), std::string::npos) << out;
+    EXPECT_EQ(RunVoltrush("--headless --frames 1 --data-dir " + dir + "/ok " + flags, &out), 2) << flags;
+    EXPECT_EQ(out.rfind("voltrush: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   }
   std::string out;
   EXPECT_EQ(RunVoltrush("--help", &out), 0);
