@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -131,6 +132,27 @@ std::optional<std::string> DamagedLog(const fs::path& wal) {
 
 bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
+bool NoLog(const fs::path& wal) {
+  std::error_code ec;
+  auto size = fs::file_size(wal, ec);
+  return ec || size == 0;
+}
+
+// A path as the path part of a file: URI, every byte but the plain ones escaped.
+std::string UriPath(const fs::path& p) {
+  std::string abs = fs::absolute(p).string(), out;
+  for (unsigned char c : abs) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += char(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 Preferences::~Preferences() { Close(); }
@@ -242,6 +264,17 @@ Preferences::Attempt Preferences::TryOpen(std::string& reason) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) return Failure(rc, reason);
     Attempt a = Check(reason);
+    int code = sqlite3_errcode(db_) & 0xff;
+    if (a == Attempt::kFailed && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN) &&
+        NoLog(WithSuffix(path_, "-wal")) && !Writable(dir)) {
+      // A folder we may not write holds no log index, and the file has no log to replay: read
+      // the file alone, as it stands.
+      CloseDb();
+      rc = sqlite3_open_v2(("file:" + UriPath(path_) + "?immutable=1").c_str(), &db_,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc != SQLITE_OK) return Failure(rc, reason);
+      a = Check(reason);
+    }
     if (a == Attempt::kNewer) {
       LoadValues();
       return a;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -330,6 +331,232 @@ TEST_F(PreferencesTest, UnusablePathKeepsValuesInMemoryWithoutCrashing) {
   none.SetString("k", "v");
   EXPECT_EQ(none.GetString("k"), "v");
   EXPECT_FALSE(none.Flush());
+}
+
+// A store as a killed game leaves it: three flushes still in the write-ahead log.
+void CrashImage(const fs::path& file) {
+  ScratchDir live;
+  fs::path running = live / "preferences.db";
+  Preferences p;
+  ASSERT_TRUE(p.Open(running));
+  for (int i = 0; i < 3; ++i) {
+    p.SetInt("coins", 100 * (i + 1));
+    p.SetString("name" + std::to_string(i), std::string(300, char('a' + i)));
+    ASSERT_TRUE(p.Flush());
+  }
+  fs::copy_file(running, file);
+  fs::copy_file(running.string() + "-wal", file.string() + "-wal");
+  fs::copy_file(running.string() + "-shm", file.string() + "-shm");
+}
+
+void FlipByte(const fs::path& p, size_t at) {
+  std::string bytes = ReadFile(p);
+  ASSERT_LT(at, bytes.size());
+  bytes[at] = char(bytes[at] ^ 0x5a);
+  WriteFile(p, bytes);
+}
+
+constexpr size_t kLogHeader = 32, kFrame = 24 + 4096;
+
+TEST_F(PreferencesTest, ADamagedLogIsReportedAndSetAsideWithItsFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& wal)> damage;
+    bool damaged;
+    int coins;  // what an undamaged log gives
+  };
+  const Case cases[] = {
+      {"intact", [](const fs::path&) {}, false, 300},
+      // A crash in the middle of the last write: only that write is dropped, as SQLite means to.
+      {"torn tail", [](const fs::path& w) { fs::resize_file(w, fs::file_size(w) - 100); }, false, 200},
+      {"bad header", [](const fs::path& w) { FlipByte(w, 9); }, true, 0},
+      {"first frame's page", [](const fs::path& w) { FlipByte(w, kLogHeader + 24 + 50); }, true, 0},
+      {"first frame's checksum", [](const fs::path& w) { FlipByte(w, kLogHeader + 17); }, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir d;
+    fs::path f = d / "preferences.db", wal = d / "preferences.db-wal";
+    CrashImage(f);
+    if (HasFatalFailure()) return;
+    ASSERT_GT(fs::file_size(wal), kLogHeader + 3 * kFrame);
+    c.damage(wal);
+    const std::string mainBytes = ReadFile(f), logBytes = ReadFile(wal);
+
+    Preferences p;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(p.Open(f));
+    std::string log = testing::internal::GetCapturedStderr();
+    if (!c.damaged) {
+      EXPECT_EQ(log, "");
+      EXPECT_EQ(p.GetInt("coins"), c.coins);
+      EXPECT_TRUE(p.movedAside().empty());
+      continue;
+    }
+    EXPECT_EQ(Lines(log), 1) << log;
+    EXPECT_NE(log.find("write-ahead log"), std::string::npos) << log;
+    EXPECT_FALSE(p.HasKey("coins"));
+    // The file, its log and the log's index go aside under one name, as they were.
+    EXPECT_EQ(p.movedAside(), d / "preferences.db.corrupt-1");
+    EXPECT_EQ(ReadFile(d / "preferences.db.corrupt-1"), mainBytes);
+    EXPECT_EQ(ReadFile(d / "preferences.db.corrupt-1-wal"), logBytes);
+    EXPECT_TRUE(fs::exists(d / "preferences.db.corrupt-1-shm"));
+    p.SetInt("fresh", 1);
+    EXPECT_TRUE(p.Flush());
+  }
+}
+
+// What a store showed to a program that could not write it: its run, on the record.
+struct Visit {
+  bool opened = false;
+  int coins = -1;
+  bool flushed = false;
+  std::string log;
+};
+
+// Opens the store in a child process and tries to change it twice. As root, the child runs as
+// nobody, so file modes mean what they mean to a player.
+Visit VisitAsPlayer(const fs::path& file, const fs::path& owned) {
+  if (geteuid() == 0) {
+    for (const auto& e : fs::recursive_directory_iterator(owned)) (void)chown(e.path().c_str(), 65534, 65534);
+    (void)chown(owned.c_str(), 65534, 65534);
+  }
+  fs::path logFile = fs::temp_directory_path() / ("vt-visit-" + std::to_string(getpid()) + ".log");
+  fs::path resultFile = logFile.string() + ".result";
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) _exit(4);
+    dup2(fd, 2);
+    Preferences p;
+    bool opened = p.Open(file);
+    int coins = p.GetInt("coins", -1);
+    p.SetInt("coins", 999);
+    bool flushed = p.Flush();
+    p.SetInt("coins", 998);
+    flushed = p.Flush() || flushed;
+    FILE* out = std::fopen(resultFile.c_str(), "w");
+    if (!out) _exit(5);
+    std::fprintf(out, "%d %d %d", int(opened), coins, int(flushed));
+    std::fclose(out);
+    _exit(0);
+  }
+  Visit v;
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::istringstream in(ReadFile(resultFile));
+  int opened = 0, flushed = 0;
+  in >> opened >> v.coins >> flushed;
+  v.opened = opened;
+  v.flushed = flushed;
+  v.log = ReadFile(logFile);
+  fs::remove(logFile);
+  fs::remove(resultFile);
+  return v;
+}
+
+void StoreWithCoins(const fs::path& file, int coins) {
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  p.SetInt("coins", coins);
+  ASSERT_TRUE(p.Flush());
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotBeWrittenIsReadAndSaysSoOnce) {
+  struct Case {
+    const char* name;
+    bool store;  // a store exists before the visit
+    fs::perms fileMode, dirMode;
+    const char* says;
+  };
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write, r = fs::perms::owner_read,
+                  x = fs::perms::owner_exec;
+  const Case cases[] = {
+      {"read-only file", true, r, rw | x, "read-only file"},
+      {"read-only folder", true, rw, r | x, "read-only folder"},
+      {"read-only folder, no store yet", false, rw, r | x, "read-only folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir d;
+    fs::permissions(d.path(), fs::perms::all);  // so a player account can reach the folder inside
+    fs::path folder = d / "store", f = folder / "preferences.db";
+    fs::create_directories(folder);
+    if (c.store) StoreWithCoins(f, 1250);
+    const std::string before = c.store ? ReadFile(f) : "";
+    if (c.store) fs::permissions(f, c.fileMode);
+    fs::permissions(folder, c.dirMode);
+
+    Visit v = VisitAsPlayer(f, folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_FALSE(v.opened);
+    EXPECT_EQ(v.coins, c.store ? 1250 : -1) << "values are read even when they cannot be written";
+    EXPECT_FALSE(v.flushed);
+    EXPECT_EQ(Lines(v.log), 1) << v.log;
+    EXPECT_NE(v.log.find(c.says), std::string::npos) << v.log;
+    if (c.store) {
+      EXPECT_EQ(ReadFile(f), before);
+    }
+    EXPECT_FALSE(fs::exists(f.string() + ".corrupt-1"));
+  }
+}
+
+TEST_F(PreferencesTest, ANewerGamesStoreIsReadButNeverWrittenOrSetAside) {
+  StoreWithCoins(file, 1250);
+  RawExec(file, "PRAGMA user_version = 2");
+  const std::string before = ReadFile(file);
+  {
+    Preferences p;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p.Open(file));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(log), 1) << log;
+    EXPECT_NE(log.find("newer version"), std::string::npos) << log;
+    EXPECT_EQ(p.GetInt("coins"), 1250);
+    EXPECT_TRUE(p.movedAside().empty());
+    p.SetInt("coins", 5);
+    EXPECT_FALSE(p.Flush());
+  }
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+
+  // A layout this game does not know: still not damage, still untouched.
+  ScratchDir d;
+  fs::path other = d / "preferences.db";
+  RawExec(other, "CREATE TABLE settings(k, v); PRAGMA application_id = 1448366162; PRAGMA user_version = 7");
+  const std::string otherBefore = ReadFile(other);
+  Preferences q;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(q.Open(other));
+  EXPECT_EQ(Lines(testing::internal::GetCapturedStderr()), 1);
+  q.Close();
+  EXPECT_EQ(ReadFile(other), otherBefore);
+  EXPECT_FALSE(fs::exists(other.string() + ".corrupt-1"));
+}
+
+TEST_F(PreferencesTest, AFlushNeverWritesOverANewerGamesStore) {
+  Preferences p;
+  ASSERT_TRUE(p.Open(file));
+  p.SetInt("coins", 1);
+  ASSERT_TRUE(p.Flush());
+  RawExec(file, "PRAGMA user_version = 2");  // a newer game took the store over meanwhile
+  p.SetInt("coins", 2);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(p.Flush());
+  EXPECT_FALSE(p.Flush());
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Lines(log), 1) << log;
+  p.Close();
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = 'coins'", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+  sqlite3_finalize(st);
+  sqlite3_close(h);
 }
 
 }  // namespace
