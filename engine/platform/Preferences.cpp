@@ -140,7 +140,9 @@ bool NoLog(const fs::path& wal) {
 
 // A path as the path part of a file: URI, every byte but the plain ones escaped.
 std::string UriPath(const fs::path& p) {
-  std::string abs = fs::absolute(p).string(), out;
+  std::error_code ec;
+  std::string abs = fs::absolute(p, ec).string(), out;
+  if (ec) abs = p.string();
   for (unsigned char c : abs) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
       out += char(c);
