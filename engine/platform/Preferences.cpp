@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform/Excerpt.h"
+
 namespace vt {
 
 namespace fs = std::filesystem;
@@ -132,6 +134,9 @@ std::optional<std::string> DamagedLog(const fs::path& wal) {
 
 bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
+// A path for a message line: escaped, so a name with a newline cannot split the line.
+std::string Shown(const fs::path& p) { return Excerpt(p.native(), 160); }
+
 bool NoLog(const fs::path& wal) {
   std::error_code ec;
   auto size = fs::file_size(wal, ec);
@@ -212,20 +217,20 @@ bool Preferences::Open(const fs::path& file) {
       std::fprintf(stderr,
                    "voltrush: preferences file %s was written by a newer version of the game (%s); it is "
                    "left untouched and changes last for this run only\n",
-                   file.c_str(), reason.c_str());
+                   Shown(file).c_str(), reason.c_str());
       return false;
     case Attempt::kReadOnly:
       CloseDb();
       std::fprintf(stderr,
                    "voltrush: preferences file %s cannot be written (%s); changes last for this run only\n",
-                   file.c_str(), reason.c_str());
+                   Shown(file).c_str(), reason.c_str());
       return false;
     case Attempt::kFailed:
       CloseDb();
       values_.clear();
       std::fprintf(stderr,
                    "voltrush: cannot open preferences file %s (%s); settings last for this run only\n",
-                   file.c_str(), reason.c_str());
+                   Shown(file).c_str(), reason.c_str());
       return false;
     case Attempt::kDamaged:
       break;
@@ -237,7 +242,7 @@ bool Preferences::Open(const fs::path& file) {
     std::fprintf(stderr,
                  "voltrush: preferences file %s is damaged (%s) and cannot be moved aside; "
                  "settings last for this run only\n",
-                 file.c_str(), reason.c_str());
+                 Shown(file).c_str(), reason.c_str());
     return false;
   }
   std::string again;
@@ -248,11 +253,11 @@ bool Preferences::Open(const fs::path& file) {
     std::fprintf(stderr,
                  "voltrush: preferences file %s was damaged (%s), moved to %s, and a new one "
                  "cannot be made (%s); settings last for this run only\n",
-                 file.c_str(), reason.c_str(), movedAside_.c_str(), again.c_str());
+                 Shown(file).c_str(), reason.c_str(), Shown(movedAside_).c_str(), again.c_str());
     return false;
   }
   std::fprintf(stderr, "voltrush: preferences file %s was damaged (%s); moved to %s, starting fresh\n",
-               file.c_str(), reason.c_str(), movedAside_.c_str());
+               Shown(file).c_str(), reason.c_str(), Shown(movedAside_).c_str());
   return true;
 }
 
@@ -540,7 +545,7 @@ bool Preferences::Flush() {
       std::fprintf(stderr,
                    "voltrush: preferences file %s now holds store version %lld, not %d; it is left "
                    "untouched and changes last for this run only\n",
-                   path_.c_str(), version, kSchemaVersion);
+                   Shown(path_).c_str(), version, kSchemaVersion);
       return false;
     }
   }
@@ -568,7 +573,7 @@ bool Preferences::Flush() {
   if (!ok) {
     // Said once while it keeps failing; a flush that works again ends the spell.
     if (!flushFailing_)
-      std::fprintf(stderr, "voltrush: cannot save preferences to %s (%s); will retry\n", path_.c_str(),
+      std::fprintf(stderr, "voltrush: cannot save preferences to %s (%s); will retry\n", Shown(path_).c_str(),
                    sqlite3_errmsg(db_));
     flushFailing_ = true;
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
