@@ -333,8 +333,10 @@ TEST_F(PreferencesTest, UnusablePathKeepsValuesInMemoryWithoutCrashing) {
   EXPECT_FALSE(none.Flush());
 }
 
-// A store as a killed game leaves it: three flushes still in the write-ahead log.
-void CrashImage(const fs::path& file) {
+// A store as a killed game leaves it: three flushes still in the write-ahead log. With
+// `restarted`, those were folded into the file and one more flush began the log again from its
+// start, leaving the older frames behind it, as a long session does.
+void CrashImage(const fs::path& file, bool restarted = false) {
   ScratchDir live;
   fs::path running = live / "preferences.db";
   Preferences p;
@@ -342,6 +344,11 @@ void CrashImage(const fs::path& file) {
   for (int i = 0; i < 3; ++i) {
     p.SetInt("coins", 100 * (i + 1));
     p.SetString("name" + std::to_string(i), std::string(300, char('a' + i)));
+    ASSERT_TRUE(p.Flush());
+  }
+  if (restarted) {
+    RawExec(running, "PRAGMA wal_checkpoint(PASSIVE)");
+    p.SetInt("coins", 400);
     ASSERT_TRUE(p.Flush());
   }
   fs::copy_file(running, file);
@@ -364,9 +371,11 @@ TEST_F(PreferencesTest, ADamagedLogIsReportedAndSetAsideWithItsFile) {
     std::function<void(const fs::path& wal)> damage;
     bool damaged;
     int coins;  // what an undamaged log gives
+    bool restarted = false;
   };
   const Case cases[] = {
       {"intact", [](const fs::path&) {}, false, 300},
+      {"begun again over older frames", [](const fs::path&) {}, false, 400, true},
       // A crash in the middle of the last write: only that write is dropped, as SQLite means to.
       {"torn tail", [](const fs::path& w) { fs::resize_file(w, fs::file_size(w) - 100); }, false, 200},
       {"bad header", [](const fs::path& w) { FlipByte(w, 9); }, true, 0},
@@ -377,7 +386,7 @@ TEST_F(PreferencesTest, ADamagedLogIsReportedAndSetAsideWithItsFile) {
     SCOPED_TRACE(c.name);
     ScratchDir d;
     fs::path f = d / "preferences.db", wal = d / "preferences.db-wal";
-    CrashImage(f);
+    CrashImage(f, c.restarted);
     if (HasFatalFailure()) return;
     ASSERT_GT(fs::file_size(wal), kLogHeader + 3 * kFrame);
     c.damage(wal);
