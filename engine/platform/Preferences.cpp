@@ -1,6 +1,8 @@
 #include "engine/platform/Preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,8 +166,27 @@ std::string UriPath(const fs::path& p) {
 
 Preferences::~Preferences() { Close(); }
 
+bool Preferences::TakeOwnerLock(const fs::path& file) {
+  ReleaseOwnerLock();
+  int fd = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A folder where no lock file can be made is a read-only one: nobody can write there either.
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  ownerLock_ = fd;
+  return true;
+}
+
+void Preferences::ReleaseOwnerLock() {
+  if (ownerLock_ >= 0) ::close(ownerLock_);
+  ownerLock_ = -1;
+}
+
 void Preferences::Close() {
   CloseDb();
+  ReleaseOwnerLock();
   values_.clear();
   dirty_.clear();
   clearAll_ = false;
@@ -200,9 +221,12 @@ bool Preferences::Open(const fs::path& file) {
 
   std::string reason;
   Attempt a = Attempt::kOk;
+  // While another copy of the game has the store open, its log is being written as we read it: a
+  // frame half written there is not damage, and nothing may be moved aside under it.
+  const bool sole = TakeOwnerLock(file);
   std::optional<long long> version = OurVersionOnDisk(file);
   std::optional<std::string> badLog;
-  if (!(version && *version > kSchemaVersion)) badLog = DamagedLog(WithSuffix(file, "-wal"));
+  if (sole && !(version && *version > kSchemaVersion)) badLog = DamagedLog(WithSuffix(file, "-wal"));
   if (badLog) {
     reason = *badLog;
     a = Attempt::kDamaged;
@@ -233,7 +257,14 @@ bool Preferences::Open(const fs::path& file) {
                    Shown(file).c_str(), reason.c_str());
       return false;
     case Attempt::kDamaged:
-      break;
+      if (sole) break;
+      CloseDb();
+      values_.clear();
+      std::fprintf(stderr,
+                   "voltrush: preferences file %s cannot be read (%s) while another copy of the game has it "
+                   "open; settings last for this run only\n",
+                   Shown(file).c_str(), reason.c_str());
+      return false;
   }
   CloseDb();
   values_.clear();

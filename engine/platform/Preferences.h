@@ -97,6 +97,11 @@ class Preferences {
   void MoveAside();
   bool Exec(const char* sql);
 
+  // Held while this store is open, so a second copy of the game on the same folder never takes the
+  // live log it is writing for damage, nor moves the files aside under it.
+  int ownerLock_ = -1;
+  bool TakeOwnerLock(const std::filesystem::path& file);
+  void ReleaseOwnerLock();
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
   sqlite3* db_ = nullptr;

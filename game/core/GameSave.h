@@ -86,7 +86,7 @@ class World;
   X(SaveDataMissionsOld, "SaveDataMissionsOld", dataMissionsOld, "", _) \
   X(SaveDataChallengeOld, "SaveDataChallengeOld", dataChallengeOld, "", _)
 
-class GameSave : public RestingPlaceStore, public TrialListStore {
+class GameSave final : public RestingPlaceStore, public TrialListStore {
  public:
   // Plain integer keys, read without a copy.
   static constexpr const char* kVersionKey = "SaveVersionCode";

@@ -415,6 +415,40 @@ TEST_F(PreferencesTest, ADamagedLogIsReportedAndSetAsideWithItsFile) {
   }
 }
 
+// A second copy of the game on the same folder reads a log that the first is writing: what it sees
+// half written there is not damage, and it must never move the live files aside.
+TEST_F(PreferencesTest, AStoreInUseByAnotherCopyIsNeverSetAside) {
+  ScratchDir d;
+  fs::path f = d / "preferences.db", wal = d / "preferences.db-wal";
+  CrashImage(f);
+  if (HasFatalFailure()) return;
+  Preferences first;
+  ASSERT_TRUE(first.Open(f));
+  FlipByte(wal, 9);  // as a reader racing the writer might see the log
+
+  Preferences second;
+  testing::internal::CaptureStderr();
+  second.Open(f);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(second.movedAside().empty());
+  EXPECT_TRUE(fs::exists(f));
+  EXPECT_TRUE(fs::exists(wal));
+  second.Close();
+
+  // Once the first copy has gone, damage is the store's own and is set aside as ever.
+  first.Close();
+  for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm"})
+    fs::remove(d / name);
+  CrashImage(f);
+  if (HasFatalFailure()) return;
+  FlipByte(wal, 9);
+  Preferences third;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(third.Open(f));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(third.movedAside(), d / "preferences.db.corrupt-1") << log;
+}
+
 // What a store showed to a program that could not write it: its run, on the record.
 struct Visit {
   bool opened = false;
