@@ -182,11 +182,20 @@ void GameSave::SaveRestingPlace() {
 }
 
 void GameSave::StoreTrialList(Modules::TrialList list) {
-  // In the order of Modules::TrialList.
-  static constexpr void (GameSave::*kStore[])() = {&GameSave::SaveListHeroTrial, &GameSave::SaveListSkisTrial,
-                                                   &GameSave::SaveListJetpackTrial,
-                                                   &GameSave::SaveListBoatTrial};
-  (this->*kStore[size_t(list)])();
+  switch (list) {
+    case Modules::TrialList::hero:
+      SaveListHeroTrial();
+      break;
+    case Modules::TrialList::skis:
+      SaveListSkisTrial();
+      break;
+    case Modules::TrialList::jetpack:
+      SaveListJetpackTrial();
+      break;
+    case Modules::TrialList::boat:
+      SaveListBoatTrial();
+      break;
+  }
 }
 
 }  // namespace vt
