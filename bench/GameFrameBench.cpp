@@ -114,10 +114,11 @@ double Percentile(const std::vector<double>& sorted, double q) {
 void BM_GameFrame(benchmark::State& state) {
   HeadlessGame game;
   game.StepToPlay();
-  long allocStart = HeapAllocations();
-  for (int i = 0; i < 1200; ++i) game.Step();
+  // The timings' own buffer is not the game's.
   std::vector<double> micros;
   micros.reserve(size_t(state.max_iterations));
+  long allocStart = HeapAllocations();
+  for (int i = 0; i < 1200; ++i) game.Step();
   for (auto _ : state) {
     auto t0 = Clock::now();
     game.Step();

@@ -24,6 +24,9 @@ struct FreeBlock {
 
 FreeBlock* g_free[kClasses + 1] = {};
 std::atomic<int64_t> g_heap{0};
+// While reserving, blocks come from the heap even when a free list has some: a reservation adds room
+// for later, it does not count what earlier ones left, which other objects may already have taken.
+bool g_reserving = false;
 
 void* Alloc(size_t n) {
   size_t cls = n == 0 ? 1 : (n + kGrain - 1) / kGrain;
@@ -34,7 +37,7 @@ void* Alloc(size_t n) {
     *reinterpret_cast<size_t*>(raw) = 0;
     return raw + kHeader;
   }
-  if (FreeBlock* b = g_free[cls]) {
+  if (FreeBlock* b = g_reserving ? nullptr : g_free[cls]) {
     g_free[cls] = b->next;
     return b;
   }
@@ -69,8 +72,9 @@ void BulletMemory::Install() {
 }
 
 void BulletMemory::Reserve(size_t bytes, int count) {
-  // All taken first, then all given back: the blocks go through Bullet's own aligned path, so they
+  // All taken fresh, then all given back: the blocks go through Bullet's own aligned path, so they
   // land in the classes its objects will ask for.
+  g_reserving = true;
   void* head = nullptr;
   for (int i = 0; i < count; ++i) {
     void* p = btAlignedAlloc(std::max(bytes, sizeof(void*)), 16);
@@ -78,10 +82,22 @@ void BulletMemory::Reserve(size_t bytes, int count) {
     *static_cast<void**>(p) = head;
     head = p;
   }
+  g_reserving = false;
   while (head) {
     void* next = *static_cast<void**>(head);
     btAlignedFree(head);
     head = next;
+  }
+}
+
+void BulletMemory::ReserveEveryClass(int count) {
+  // Bullet adds its alignment slack to each request, so asking for a class's size less the slack lands
+  // in that class; no request is smaller than the slack, so the first class is never asked for.
+  constexpr size_t kSlack = sizeof(void*) + 15;
+  for (size_t cls = 1; cls <= kClasses; ++cls) {
+    size_t bytes = cls * kGrain;
+    // Small arrays (a few pointers) are the most common: they get more.
+    if (bytes > kSlack) Reserve(bytes - kSlack, bytes <= 128 ? 4 * count : count);
   }
 }
 

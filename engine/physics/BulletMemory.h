@@ -14,6 +14,8 @@ class BulletMemory {
   // Gives the pools `count` more blocks for Bullet objects of `bytes` bytes (16-aligned, as Bullet
   // asks), so that many can come and go later without the heap.
   static void Reserve(size_t bytes, int count);
+  // Gives every pool `count` more blocks, for the scratch arrays that grow by doubling.
+  static void ReserveEveryClass(int count);
   // Times a pool had to take a new block from the heap (or a large block was allocated).
   static int64_t heapAllocations();
 };

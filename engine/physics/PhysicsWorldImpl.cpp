@@ -29,6 +29,11 @@ constexpr float kPoseEpsilon = 1e-5f;
 // A static body's broadphase box may fall this far behind it before it is brought up; until then the
 // searches that read boxes widen by the lag.
 constexpr float kMaxBoxLag = 10.0f;
+// Contact points the solver has room for before its pools grow; a run has a few dozen at most.
+constexpr int kContactRoom = 256;
+// Blocks of every small size put by when the world is made: the islands', pairs' and solver's scratch
+// arrays grow on the first steps that have contacts, and they find room instead of the heap.
+constexpr int kScratchBlocks = 8;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
@@ -196,6 +201,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, World& w) : owner(o), world(
   candidates.reserve(256);
   rayHits.reserve(64);
   laggards.reserve(1024);
+  // The broadphase's pair search keeps its stack between calls; it starts at 128 entries.
+  for (btDbvt& set : broadphase.m_sets) set.m_stkStack.reserve(512);
+  BulletMemory::ReserveEveryClass(kScratchBlocks);
+  ReserveRoom(0);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() { ForgetAll(); }
@@ -461,9 +470,27 @@ void PhysicsWorldImpl::Prepare(GameObject& root) {
     for (GameObject* ch : g.children()) self(self, *ch);
   };
   visit(visit, root);
+  ReserveRoom(made);
+}
+
+// Room for this many more bodies in the world at once, so none of them takes from the heap on joining.
+void PhysicsWorldImpl::ReserveRoom(int moreBodies) {
   // Each body that joins takes a broadphase entry and two tree nodes.
-  BulletMemory::Reserve(sizeof(btDbvtProxy), made);
-  BulletMemory::Reserve(sizeof(btDbvtNode), 2 * made);
+  BulletMemory::Reserve(sizeof(btDbvtProxy), moreBodies);
+  BulletMemory::Reserve(sizeof(btDbvtNode), 2 * moreBodies);
+  bodyRoom += moreBodies;
+  int room = bodyRoom + int(bodies.size());
+  dynamics.getCollisionObjectArray().reserve(room);
+  dynamics.getNonStaticRigidBodies().reserve(room);
+  solver.Reserve(room, kContactRoom);
+}
+
+void Solver::Reserve(int bodies, int contacts) {
+  m_tmpSolverBodyPool.reserve(bodies);
+  m_tmpSolverContactConstraintPool.reserve(contacts);
+  m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+  m_orderTmpConstraintPool.reserve(contacts);
+  m_orderFrictionConstraintPool.reserve(2 * contacts);
 }
 
 PhysicsBody& PhysicsWorldImpl::BodyOf(Rigidbody& rb) {
@@ -471,6 +498,9 @@ PhysicsBody& PhysicsWorldImpl::BodyOf(Rigidbody& rb) {
   btTransform pose = btTransform::getIdentity();
   RigidbodyPose(rb, pose);
   PhysicsBody& b = NewBody(BodyKind::Compound, new btCompoundShape(), pose);
+  // Room for a few colliders, so they join without the heap.
+  b.children.reserve(8);
+  b.childShapes.reserve(8);
   b.rb = &rb;
   rb.body_ = &b;
   rb.syncedStamp_ = rb.transform().changeStamp();

@@ -74,6 +74,12 @@ struct ContactPair {
   ContactPoint points[4];
 };
 
+// The solver, with room for its scratch pools put by in advance: their first growth would take from
+// the heap in the middle of play.
+struct Solver : btSequentialImpulseConstraintSolver {
+  void Reserve(int bodies, int contacts);
+};
+
 struct PhysicsWorldImpl {
   PhysicsWorldImpl(PhysicsWorld& owner, World& world);
   ~PhysicsWorldImpl();
@@ -124,6 +130,7 @@ struct PhysicsWorldImpl {
   PhysicsBody& NewBody(BodyKind kind, btCollisionShape* shape, const btTransform& pose);
   PhysicsBody& TakeParked(Collider& c, BodyKind kind, const btTransform& pose);
   void Prepare(GameObject& root);
+  void ReserveRoom(int moreBodies);
   PhysicsBody& BodyOf(Rigidbody& rb);
   // Out of Bullet's world and of the lists; the caller parks the shell or recycles it.
   std::unique_ptr<PhysicsBody> DestroyBody(PhysicsBody& b);
@@ -175,6 +182,7 @@ struct PhysicsWorldImpl {
   float boxLag = 0;
   std::vector<PhysicsBody*> laggards;
   float substepTime = 0;
+  int bodyRoom = 0;  // bodies Bullet's own lists have room for
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   // Bodies of colliders that were switched off, kept for reuse: segments come and go all run long.
@@ -195,7 +203,7 @@ struct PhysicsWorldImpl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 };
 

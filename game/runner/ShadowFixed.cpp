@@ -18,6 +18,17 @@ void ShadowFixed::RemoveShadow() {
 
 void ShadowFixed::OnDestroy() { RemoveShadow(); }
 
+// The disc is made hidden before play, so the first frames of a run create no objects.
+void ShadowFixed::Awake() {
+  if (shadowShow_) return;
+  Modules& m = modules();
+  GameObject* parent = m.containMainGame ? m.containMainGame : m.containHighScore;
+  auto* disc = static_cast<const GameObject*>(fakeShadow.ptr);
+  if (!disc || !parent) return;
+  shadowShow_ = world().Instantiate(*disc, transform().position(), Quat{}, parent);
+  shadowShow_->SetActive(false);
+}
+
 void ShadowFixed::LateUpdate() {
   Modules& m = modules();
   GameObject* main = m.containMainGame;
@@ -37,15 +48,16 @@ void ShadowFixed::LateUpdate() {
     SetActiveShadow(false);
     return;
   }
+  GameObject* parent = highOn ? high : main;
   if (!shadowShow_) {
     auto* disc = static_cast<const GameObject*>(fakeShadow.ptr);
     if (!disc) return;
     // Created once, then moved: the disc is never remade during play.
-    shadowShow_ = world().Instantiate(*disc, hit.point, Quat{}, highOn ? high : main);
-    if (!shadowShow_->activeSelf()) shadowShow_->SetActive(true);
-  } else if (!shadowShow_->activeSelf()) {
-    shadowShow_->SetActive(true);
+    shadowShow_ = world().Instantiate(*disc, hit.point, Quat{}, parent);
+  } else if (shadowShow_->parent() != parent) {
+    shadowShow_->SetParent(parent);
   }
+  if (!shadowShow_->activeSelf()) shadowShow_->SetActive(true);
   float tilt = hit.gameObject ? hit.gameObject->transform().localEulerAngles().x : 0;
   shadowShow_->transform().setPosition({hit.point.x, hit.point.y + lift, hit.point.z});
   shadowShow_->transform().setEulerAngles({tilt, 0, 0});

@@ -38,6 +38,7 @@ class ShadowFixed : public Behaviour<ShadowFixed> {
   void RemoveShadow();
   GameObject* shadowShow() const { return shadowShow_; }
 
+  void Awake() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
