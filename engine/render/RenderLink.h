@@ -9,6 +9,7 @@
 namespace vt {
 
 class RenderSystem;
+class RenderGroup;
 
 struct RenderLink {
   RenderSystem* system = nullptr;
@@ -18,6 +19,12 @@ struct RenderLink {
   MeshId mesh = 0;
   TextureId texture = 0;
   uint32_t generation = 0;  // the renderer's asset generation they were found in; 0: not yet
+  // A renderer's group (or none) and its place in the group's members or the system's loose ones.
+  RenderGroup* group = nullptr;
+  int slot = -1;
+  // Its transform's change stamp less its group's when the group's bounds were made: it grows only
+  // when the renderer moved inside the group.
+  uint64_t relStamp = 0;
 
   RenderLink() = default;
   RenderLink(const RenderLink&) {}

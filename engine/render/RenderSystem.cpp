@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/WorldBend.h"
 #include "engine/scene/GameObject.h"
 
@@ -88,12 +90,18 @@ uint64_t BatchKey(MeshId mesh, TextureId tex, bool transparent) {
 
 RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {
   renderers_.reserve(4096);
+  loose_.reserve(4096);
+  groups_.reserve(256);
+  strays_.reserve(64);
   cameras_.reserve(8);
   lights_.reserve(8);
   blobs_.reserve(64);
   bends_.reserve(4);
   overlays_.reserve(8);
   opaque_.reserve(4096);
+  sorted_.reserve(4096);
+  order_.reserve(4096);
+  lastSet_.reserve(4096);
   runs_.reserve(512);
   transparent_.reserve(512);
   blobMatrices_.reserve(64);
@@ -113,6 +121,11 @@ RenderSystem::~RenderSystem() {
   for (Light* l : lights_) unlink(l->link_);
   for (BlobShadow* b : blobs_) unlink(b->link_);
   for (WorldBend* b : bends_) unlink(b->link_);
+  for (RenderGroup* g : groups_) {
+    unlink(g->link_);
+    g->members_.clear();
+  }
+  for (MeshRenderer* r : renderers_) r->link_.group = nullptr;
   world_.RemoveSystem(this);
   if (world_.Find<RenderSystem>() == this) world_.services().Set<RenderSystem>(nullptr);
 }
@@ -134,16 +147,78 @@ void RenderSystem::CollectExisting() {
         Add(*b);
       else if (auto* w = dynamic_cast<WorldBend*>(p))
         Add(*w);
+      else if (auto* g = dynamic_cast<RenderGroup*>(p))
+        Add(*g);
     }
     for (GameObject* ch : o->children()) self(self, ch);
   };
   for (GameObject* r : world_.roots()) visit(visit, r);
 }
 
-void RenderSystem::Add(MeshRenderer& r) { AddTo(renderers_, r, r.link_, this); }
+void RenderSystem::Add(MeshRenderer& r) {
+  if (r.link_.system) return;
+  AddTo(renderers_, r, r.link_, this);
+  Join(r, NearestGroup(r.gameObject()));
+}
+
+// The group a renderer on this object belongs to: the nearest one above it (or on it), if any.
+RenderGroup* RenderSystem::NearestGroup(GameObject& o) const {
+  for (GameObject* p = &o; p; p = p->parent()) {
+    auto* g = p->GetComponent<RenderGroup>();
+    if (g && g->link_.system == this) return g;
+  }
+  return nullptr;
+}
 void RenderSystem::Remove(MeshRenderer& r) {
   if (r.link_.system != this) return;
+  Leave(r);
   SwapRemove<MeshRenderer>(renderers_, r.link_, [](MeshRenderer& m) -> RenderLink& { return m.link_; });
+}
+
+void RenderSystem::Join(MeshRenderer& r, RenderGroup* g) {
+  std::vector<MeshRenderer*>& list = g ? g->members_ : loose_;
+  r.link_.group = g;
+  r.link_.slot = int(list.size());
+  list.push_back(&r);
+  if (g) g->boundsValid_ = false;
+}
+
+void RenderSystem::Leave(MeshRenderer& r) {
+  RenderGroup* g = r.link_.group;
+  std::vector<MeshRenderer*>& list = g ? g->members_ : loose_;
+  size_t i = size_t(r.link_.slot);
+  if (i < list.size() && list[i] == &r) {
+    list[i] = list.back();
+    list[i]->link_.slot = int(i);
+    list.pop_back();
+  }
+  if (g) g->boundsValid_ = false;
+  r.link_.group = nullptr;
+  r.link_.slot = -1;
+}
+
+void RenderSystem::Add(RenderGroup& g) {
+  if (g.link_.system) return;
+  AddTo(groups_, g, g.link_, this);
+  g.boundsValid_ = false;
+  // Renderers already drawn below it join it, unless a nearer group has them.
+  std::vector<MeshRenderer*> below;
+  g.gameObject().GetComponentsInChildren(below);
+  for (MeshRenderer* r : below) {
+    if (r->link_.system != this || NearestGroup(r->gameObject()) != &g) continue;
+    Leave(*r);
+    Join(*r, &g);
+  }
+}
+void RenderSystem::Remove(RenderGroup& g) {
+  if (g.link_.system != this) return;
+  // Its members are drawn one by one again (or by a group further up, when they are next enabled).
+  while (!g.members_.empty()) {
+    MeshRenderer* r = g.members_.back();
+    Leave(*r);
+    Join(*r, nullptr);
+  }
+  SwapRemove<RenderGroup>(groups_, g.link_, [](RenderGroup& x) -> RenderLink& { return x.link_; });
 }
 void RenderSystem::Add(BlobShadow& b) { AddTo(blobs_, b, b.link_, this); }
 void RenderSystem::Remove(BlobShadow& b) {
@@ -176,6 +251,8 @@ void RenderSystem::ComponentDestroyed(Component& c) {
     Remove(static_cast<BlobShadow&>(c));
   else if (t == TypeOf<WorldBend>())
     Remove(static_cast<WorldBend&>(c));
+  else if (t == TypeOf<RenderGroup>())
+    Remove(static_cast<RenderGroup&>(c));
 }
 
 void RenderSystem::AddOverlay(Overlay* o) {
@@ -227,17 +304,27 @@ void RenderSystem::Resolve(MeshRenderer& r) {
   l.generation = renderer_.assetGeneration();
 }
 
+// The group's bounds still hold when no member moved inside it or changed its mesh since they were
+// made; members that came or went cleared them already.
+bool RenderSystem::BoundsHold(const RenderGroup& g) const {
+  if (!g.boundsValid_) return false;
+  uint64_t base = g.transform().changeStamp();
+  for (const MeshRenderer* r : g.members_) {
+    const RenderLink& l = r->link_;
+    if (r->transform().changeStamp() - base != l.relStamp || l.generation != renderer_.assetGeneration() ||
+        l.meshName != r->mesh)
+      return false;
+  }
+  return true;
+}
+
 void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
                           const RenderSettings::Bend& bend) {
   opaque_.clear();
   transparent_.clear();
   Planes planes(viewProj);
   const float bendScale = bend.enabled ? std::fabs(bend.bendX) + std::fabs(bend.bendY) : 0.0f;
-  auto visible = [&](const Mat4& m, const MeshInfo& mesh) {
-    if (!culling) return true;
-    Vec3 mid = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
-    Vec3 c = m.MultiplyPoint(mid);
-    float r = (mesh.boundsMax - mid).Length() * MaxScale(m);
+  auto visibleSphere = [&](Vec3 c, float r) {
     if (!std::isfinite(r) || !std::isfinite(c.x + c.y + c.z)) return false;
     if (bendScale > 0) {
       // The bend grows across the object too; widen the sphere by the most it can differ inside it.
@@ -247,18 +334,46 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
     }
     return !planes.Outside(c, r);
   };
+  auto sphereOf = [](const Mat4& m, const MeshInfo& mesh, Vec3& c, float& r) {
+    Vec3 mid = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    c = m.MultiplyPoint(mid);
+    r = (mesh.boundsMax - mid).Length() * MaxScale(m);
+  };
+  auto visible = [&](const Mat4& m, const MeshInfo& mesh) {
+    if (!culling) return true;
+    Vec3 c;
+    float r;
+    sphereOf(m, mesh, c, r);
+    return visibleSphere(c, r);
+  };
 
-  for (MeshRenderer* r : renderers_) {
+  // Bounds of the group being looked at, in its frame: a box around its members' spheres.
+  const Mat4* toGroup = nullptr;
+  Vec3 boxMin, boxMax;
+  bool boundsOk = true;
+  auto consider = [&](MeshRenderer* r) {
     Resolve(*r);
     const MeshInfo* mesh = renderer_.mesh(r->link_.mesh);
     if (!mesh) {
       if (!r->mesh.empty()) ++stats_.missingMeshes;
-      continue;
+      return;
     }
     const Mat4& m = r->transform().localToWorldMatrix();
+    if (toGroup) {
+      Vec3 c;
+      float rad;
+      sphereOf(m, *mesh, c, rad);
+      Vec3 lc = toGroup->MultiplyPoint(c);
+      float lr = rad * MaxScale(*toGroup);
+      if (!std::isfinite(lr) || !std::isfinite(lc.x + lc.y + lc.z)) boundsOk = false;
+      Vec3 ext{lr, lr, lr};
+      Vec3 lo = lc - ext, hi = lc + ext;
+      boxMin = {std::min(boxMin.x, lo.x), std::min(boxMin.y, lo.y), std::min(boxMin.z, lo.z)};
+      boxMax = {std::max(boxMax.x, hi.x), std::max(boxMax.y, hi.y), std::max(boxMax.z, hi.z)};
+    }
     if (!visible(m, *mesh)) {
       ++stats_.culled;
-      continue;
+      return;
     }
     Vec3 origin{m.m[12], m.m[13], m.m[14]};
     Item it{BatchKey(r->link_.mesh, r->link_.texture, r->transparent), Vec3::Dot(origin - camPos, camForward),
@@ -269,7 +384,45 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
       it.emissive.a = 0;  // alpha of emissive means unlit; renderers are always lit
       opaque_.push_back(it);
     }
+  };
+
+  for (MeshRenderer* r : loose_) consider(r);
+  for (RenderGroup* g : groups_) {
+    const Transform& gt = g->transform();
+    if (culling && BoundsHold(*g)) {
+      const Mat4& gm = gt.localToWorldMatrix();
+      if (!visibleSphere(gm.MultiplyPoint(g->center_), g->radius_ * MaxScale(gm))) {
+        stats_.culled += int(g->members_.size());
+        continue;
+      }
+    }
+    toGroup = &gt.worldToLocalMatrix();
+    boxMin = Vec3{1, 1, 1} * std::numeric_limits<float>::infinity();
+    boxMax = -boxMin;
+    boundsOk = true;
+    uint64_t base = gt.changeStamp();
+    const GameObject& top = g->gameObject();
+    for (MeshRenderer* r : g->members_) {
+      RenderLink& l = r->link_;
+      uint64_t rel = r->transform().changeStamp() - base;
+      // Moved inside the group, or out of its tree without being switched off.
+      if (rel != l.relStamp && !r->gameObject().IsDescendantOf(top) && &r->gameObject() != &top)
+        strays_.push_back(r);
+      l.relStamp = rel;
+      consider(r);
+    }
+    toGroup = nullptr;
+    g->boundsValid_ = boundsOk && !g->members_.empty();
+    if (g->boundsValid_) {
+      g->center_ = (boxMin + boxMax) * 0.5f;
+      g->radius_ = (boxMax - g->center_).Length();
+    }
   }
+  for (MeshRenderer* r : strays_) {
+    Leave(*r);
+    Join(*r, nullptr);
+  }
+  strays_.clear();
 
   if (planeGeneration_ != renderer_.assetGeneration()) {
     planeMesh_ = renderer_.FindMesh("plane");
@@ -293,13 +446,48 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
     transparent_.push_back(it);
   }
 
-  // Near to far inside each batch, so hidden pixels fail the depth test before they are shaded.
-  std::sort(opaque_.begin(), opaque_.end(),
-            [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
+  SortOpaque();
   // Far to near; equal depths keep batches together.
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.key < b.key;
   });
+}
+
+// Near to far inside each batch, so hidden pixels fail the depth test before they are shaded. The same
+// renderers in view as last frame keep last frame's order, mended where depths crossed (the track
+// moves as one, so they seldom do); a new set is sorted afresh. Gathering order breaks ties, so both
+// ways give the same order.
+void RenderSystem::SortOpaque() {
+  const size_t n = opaque_.size();
+  bool same = n == lastSet_.size();
+  for (size_t i = 0; same && i < n; ++i)
+    same = lastSet_[i].model == opaque_[i].model && lastSet_[i].key == opaque_[i].key;
+  auto before = [this](uint32_t a, uint32_t b) {
+    const Item& x = opaque_[a];
+    const Item& y = opaque_[b];
+    if (x.key != y.key) return x.key < y.key;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return a < b;
+  };
+  if (!same) {
+    lastSet_.resize(n);
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      lastSet_[i] = {opaque_[i].model, opaque_[i].key};
+      order_[i] = uint32_t(i);
+    }
+    std::sort(order_.begin(), order_.end(), before);
+  } else {
+    for (size_t i = 1; i < n; ++i) {
+      uint32_t v = order_[i];
+      size_t j = i;
+      for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+      order_[j] = v;
+    }
+  }
+  sorted_.resize(n);
+  for (size_t i = 0; i < n; ++i) sorted_[i] = opaque_[order_[i]];
+  opaque_.swap(sorted_);
 }
 
 void RenderSystem::EmitRuns(const std::vector<Item>& items, bool transparent, int& next) {

@@ -17,6 +17,7 @@ class Light;
 class BlobShadow;
 class WorldBend;
 class Overlay;
+class RenderGroup;
 
 class RenderSystem : public WorldSystem {
  public:
@@ -66,6 +67,8 @@ class RenderSystem : public WorldSystem {
   void Remove(BlobShadow& b);
   void Add(WorldBend& b);
   void Remove(WorldBend& b);
+  void Add(RenderGroup& g);
+  void Remove(RenderGroup& g);
 
  private:
   struct Item {
@@ -85,6 +88,11 @@ class RenderSystem : public WorldSystem {
   void CollectExisting();
   void Resolve(MeshRenderer& r);
   void Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward, const RenderSettings::Bend& bend);
+  RenderGroup* NearestGroup(GameObject& o) const;
+  void Join(MeshRenderer& r, RenderGroup* g);
+  void Leave(MeshRenderer& r);
+  bool BoundsHold(const RenderGroup& g) const;
+  void SortOpaque();
   void EmitRuns(const std::vector<Item>& items, bool transparent, int& next);
 
   World& world_;
@@ -92,6 +100,9 @@ class RenderSystem : public WorldSystem {
   RenderSettings settings_;
   RenderSettings frameSettings_;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<MeshRenderer*> loose_;  // the renderers in no group
+  std::vector<RenderGroup*> groups_;
+  std::vector<MeshRenderer*> strays_;  // members found outside their group's tree, to move
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<BlobShadow*> blobs_;
@@ -100,6 +111,14 @@ class RenderSystem : public WorldSystem {
   // Per-frame buffers, kept between frames so steady play allocates nothing.
   std::vector<Item> opaque_, transparent_;
   std::vector<Run> runs_;
+  // The opaque set of the last frame (what each item draws, in gathering order) and its sorted order.
+  struct Seen {
+    const Mat4* model;
+    uint64_t key;
+  };
+  std::vector<Seen> lastSet_;
+  std::vector<uint32_t> order_;
+  std::vector<Item> sorted_;
   std::vector<Mat4> blobMatrices_;
   std::vector<InstanceData> instances_;
   RenderStats stats_;

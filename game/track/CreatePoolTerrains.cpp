@@ -1,6 +1,7 @@
 #include "game/track/CreatePoolTerrains.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/track/TerrainInformation.h"
@@ -71,6 +72,8 @@ bool CreatePoolTerrains::BuildNext() {
     instance = copy->GetComponent<TerrainInformation>();
     instance->GetStart();
     copy->SetActive(false);
+    // Drawn as a whole: a piece out of view is passed over without looking at its renderers.
+    copy->AddComponent<RenderGroup>();
     // Its colliders' bodies are made now, while loading, not on the piece's first pass.
     if (PhysicsWorld* physics = world().Find<PhysicsWorld>()) physics->Prepare(*copy);
     ++builtCount_;

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldBend.h"
 #include "engine/scene/GameObject.h"
@@ -226,6 +227,24 @@ TEST_F(RenderScene, OpaqueBatchesGoNearestFirstAndNearToFarInside) {
   }
 }
 
+// The same things in view keep last frame's order only while it still goes near to far.
+TEST_F(RenderScene, AnUnchangedSetIsReorderedWhenDepthsCross) {
+  null.keepInstances = true;
+  std::vector<MeshRenderer*> boxes;
+  for (float z : {10.0f, 20.0f, 30.0f}) boxes.push_back(Add("box", {0, 0, z}));
+  auto depths = [&] {
+    Frame();
+    std::vector<float> z;
+    for (const auto& in : null.instances()) z.push_back(in.model.m[14]);
+    return z;
+  };
+  EXPECT_EQ(depths(), (std::vector<float>{10, 20, 30}));
+  boxes[0]->transform().setPosition({0, 0, 40});
+  boxes[2]->transform().setPosition({0, 0, 5});
+  EXPECT_EQ(depths(), (std::vector<float>{5, 20, 40}));
+  EXPECT_EQ(depths(), (std::vector<float>{5, 20, 40}));
+}
+
 TEST_F(RenderScene, WithoutTheSceneOnlyOverlaysDraw) {
   OnePanel panel;
   system->AddOverlay(&panel);
@@ -269,6 +288,64 @@ TEST_F(RenderScene, UnknownMeshesAreCountedAndANewNameIsPickedUp) {
   EXPECT_EQ(null.CreateTexture(1, 1, TextureFormat::RGBA8, px.data(), "other"), tex);
   Frame();
   EXPECT_EQ(null.batches().at(0).texture, 0u);
+}
+
+// A group out of view is passed over as a whole; what it draws must still follow its members: the
+// group moving into view, a member moving inside it, a member leaving its tree, members coming later.
+TEST_F(RenderScene, AGroupOutOfViewIsSkippedWholeButFollowsItsMembers) {
+  GameObject* piece = world.CreateObject("piece");
+  piece->AddComponent<RenderGroup>();
+  MeshRenderer* a = Add("box", {0, 0, 0}, {}, piece);
+  MeshRenderer* b = Add("box", {2, 0, 0}, {}, piece);
+  Add("box", {0, 0, 10});                       // loose, always in view
+  piece->transform().setPosition({0, 0, -50});  // behind the camera
+  EXPECT_EQ(Frame().instances, 1);
+  EXPECT_EQ(Frame().instances, 1);  // now by the group's bounds
+  EXPECT_EQ(system->stats().culled, 2);
+
+  piece->transform().setPosition({0, 0, 20});
+  EXPECT_EQ(Frame().instances, 3);
+  piece->transform().setPosition({0, 0, -50});
+  EXPECT_EQ(Frame().instances, 1);
+  EXPECT_EQ(Frame().instances, 1);
+
+  // Moved inside the hidden group, into view.
+  b->transform().setLocalPosition({0, 0, 70});
+  EXPECT_EQ(Frame().instances, 2);
+  b->transform().setLocalPosition({2, 0, 0});
+  EXPECT_EQ(Frame().instances, 1);
+
+  // Taken out of the group's tree, into view: it is drawn on its own from then on.
+  a->gameObject().SetParent(nullptr);
+  a->transform().setPosition({0, 0, 15});
+  EXPECT_EQ(Frame().instances, 2);
+  EXPECT_EQ(piece->GetComponent<RenderGroup>()->memberCount(), 1);
+
+  // A member enabled later widens the bounds.
+  MeshRenderer* c = Add("box", {0, 0, 80}, {}, piece);
+  EXPECT_EQ(Frame().instances, 3);
+  EXPECT_EQ(piece->GetComponent<RenderGroup>()->memberCount(), 2);
+  c->setEnabled(false);
+  EXPECT_EQ(Frame().instances, 2);
+}
+
+// A group added above renderers already drawn takes them in; switched off, it gives them back.
+TEST_F(RenderScene, AGroupTakesInTheRenderersBelowItAndGivesThemBack) {
+  GameObject* piece = world.CreateObject("piece");
+  Add("box", {0, 0, 10}, {}, piece);
+  Add("box", {1, 0, 10}, {}, piece);
+  auto* group = piece->AddComponent<RenderGroup>();
+  EXPECT_EQ(group->memberCount(), 2);
+  EXPECT_EQ(Frame().instances, 2);
+  group->setEnabled(false);
+  EXPECT_EQ(group->memberCount(), 0);
+  EXPECT_EQ(Frame().instances, 2);
+  piece->SetActive(false);
+  EXPECT_EQ(Frame().instances, 0);
+  group->setEnabled(true);
+  piece->SetActive(true);
+  EXPECT_EQ(group->memberCount(), 2);
+  EXPECT_EQ(Frame().instances, 2);
 }
 
 TEST_F(RenderScene, CullsWhatIsOutOfViewUsingTheBentPosition) {
