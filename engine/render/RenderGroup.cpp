@@ -1,6 +1,10 @@
 #include "engine/render/RenderGroup.h"
 
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
 
 namespace vt {
 
@@ -8,6 +12,12 @@ VT_REGISTER_COMPONENT(RenderGroup)
 
 void RenderGroup::OnEnable() {
   if (RenderSystem* s = world().Find<RenderSystem>()) s->Add(*this);
+}
+
+void RenderGroup::Prepare() {
+  std::vector<MeshRenderer*> below;
+  gameObject().GetComponentsInChildren(below, true);
+  members_.reserve(below.size());
 }
 
 void RenderGroup::OnDisable() {

@@ -25,6 +25,9 @@ class RenderGroup : public Behaviour<RenderGroup> {
   void OnDisable() override;
 
   int memberCount() const { return int(members_.size()); }
+  // Makes room for every renderer in its tree now (while loading), so its first pass in view takes
+  // nothing from the heap.
+  void Prepare();
 
  private:
   friend class RenderSystem;

@@ -93,6 +93,7 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), re
   loose_.reserve(4096);
   groups_.reserve(256);
   strays_.reserve(64);
+  below_.reserve(4096);
   cameras_.reserve(8);
   lights_.reserve(8);
   blobs_.reserve(64);
@@ -201,10 +202,10 @@ void RenderSystem::Add(RenderGroup& g) {
   if (g.link_.system) return;
   AddTo(groups_, g, g.link_, this);
   g.boundsValid_ = false;
-  // Renderers already drawn below it join it, unless a nearer group has them.
-  std::vector<MeshRenderer*> below;
-  g.gameObject().GetComponentsInChildren(below);
-  for (MeshRenderer* r : below) {
+  // Renderers already drawn below it join it now, unless a nearer group has them.
+  below_.clear();
+  g.gameObject().GetComponentsInChildren(below_);
+  for (MeshRenderer* r : below_) {
     if (r->link_.system != this || NearestGroup(r->gameObject()) != &g) continue;
     Leave(*r);
     Join(*r, &g);

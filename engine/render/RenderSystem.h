@@ -103,6 +103,7 @@ class RenderSystem : public WorldSystem {
   std::vector<MeshRenderer*> loose_;  // the renderers in no group
   std::vector<RenderGroup*> groups_;
   std::vector<MeshRenderer*> strays_;  // members found outside their group's tree, to move
+  std::vector<MeshRenderer*> below_;   // scratch: the renderers under a group that joins
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<BlobShadow*> blobs_;

@@ -73,7 +73,7 @@ bool CreatePoolTerrains::BuildNext() {
     instance->GetStart();
     copy->SetActive(false);
     // Drawn as a whole: a piece out of view is passed over without looking at its renderers.
-    copy->AddComponent<RenderGroup>();
+    copy->AddComponent<RenderGroup>()->Prepare();
     // Its colliders' bodies are made now, while loading, not on the piece's first pass.
     if (PhysicsWorld* physics = world().Find<PhysicsWorld>()) physics->Prepare(*copy);
     ++builtCount_;
