@@ -71,6 +71,11 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // Which of FixedUpdate, Update and LateUpdate this class overrides (kPhase bits): the World calls
+  // each only on the components that have it. All three unless the class says otherwise.
+  static constexpr unsigned kPhaseFixed = 1, kPhaseUpdate = 2, kPhaseLate = 4;
+  virtual unsigned framePhases() const { return kPhaseFixed | kPhaseUpdate | kPhaseLate; }
+
   // Physics callbacks; the Collision is valid during the call only.
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
@@ -122,6 +127,16 @@ class Behaviour : public Base {
  public:
   using BaseType = Base;
   const TypeInfo* type() const override { return TypeOf<Derived>(); }
+  // A step named on Derived's side resolves to a member of Derived or of a base between it and
+  // Component; one that is only Component's own does nothing.
+  unsigned framePhases() const override {
+    using Step = void (Component::*)();
+    unsigned p = 0;
+    if (!std::is_same_v<decltype(&Derived::FixedUpdate), Step>) p |= Component::kPhaseFixed;
+    if (!std::is_same_v<decltype(&Derived::Update), Step>) p |= Component::kPhaseUpdate;
+    if (!std::is_same_v<decltype(&Derived::LateUpdate), Step>) p |= Component::kPhaseLate;
+    return p;
+  }
   std::unique_ptr<Component> Clone() const override {
     if constexpr (std::is_copy_constructible_v<Derived>) {
       return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -8,6 +8,7 @@ namespace vt {
 World::World() : scheduler_(clock_) {
   objects_.reserve(1024);
   active_.reserve(2048);
+  for (auto* slots : {&fixedSlots_, &updateSlots_, &lateSlots_}) slots->reserve(2048);
   activating_.reserve(256);
   destroyQueue_.reserve(64);
   destroyComponentQueue_.reserve(64);
@@ -254,6 +255,7 @@ void World::RemoveSystem(WorldSystem* s) {
 }
 
 void World::MergePending() {
+  bool changed = activeDirty_;
   if (activeDirty_) {
     size_t n = 0;
     for (Component* c : active_)
@@ -264,19 +266,33 @@ void World::MergePending() {
     active_.resize(n);
     activeDirty_ = false;
   }
+  // Components that were in the list were started at their first frame; only the ones joining now
+  // may wait for Start.
+  startFrom_ = active_.size();
   for (Component* c : activating_) {
     if (!c) continue;
     c->activePending_ = false;
     if (c->enableCalled_ && !c->destroyPending_ && c->activeSlot_ < 0) {
       c->activeSlot_ = int(active_.size());
       active_.push_back(c);
+      changed = true;
     }
   }
   activating_.clear();
+  if (!changed) return;
+  fixedSlots_.clear();
+  updateSlots_.clear();
+  lateSlots_.clear();
+  for (size_t i = 0; i < active_.size(); ++i) {
+    unsigned p = active_[i]->framePhases();
+    if (p & Component::kPhaseFixed) fixedSlots_.push_back(uint32_t(i));
+    if (p & Component::kPhaseUpdate) updateSlots_.push_back(uint32_t(i));
+    if (p & Component::kPhaseLate) lateSlots_.push_back(uint32_t(i));
+  }
 }
 
 void World::RunStarts() {
-  for (size_t i = 0; i < active_.size(); ++i) {
+  for (size_t i = startFrom_; i < active_.size(); ++i) {
     Component* c = active_[i];
     if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
     c->started_ = true;
@@ -306,7 +322,7 @@ void World::Step(float unscaledDelta) {
     ++k.fixedStepCount;
     k.inFixedStep = true;
     k.deltaTime = k.fixedDeltaTime;
-    for (size_t i = 0; i < active_.size(); ++i) {
+    for (uint32_t i : fixedSlots_) {
       Component* c = active_[i];
       if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->FixedUpdate();
     }
@@ -315,12 +331,12 @@ void World::Step(float unscaledDelta) {
     k.deltaTime = scaled;
   }
 
-  for (size_t i = 0; i < active_.size(); ++i) {
+  for (uint32_t i : updateSlots_) {
     Component* c = active_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
   }
   scheduler_.Step();
-  for (size_t i = 0; i < active_.size(); ++i) {
+  for (uint32_t i : lateSlots_) {
     Component* c = active_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
   }

@@ -104,6 +104,10 @@ class World {
   std::vector<Component*> active_;
   std::vector<Component*> activating_;
   bool activeDirty_ = false;
+  // Places in active_ of the components that have each per-frame step, in active_'s order; remade
+  // at a frame's start when active_ changed. Components that join there are started from startFrom_.
+  std::vector<uint32_t> fixedSlots_, updateSlots_, lateSlots_;
+  size_t startFrom_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   std::vector<GameObject*> freeing_;  // kept, so a frame that destroys allocates nothing new

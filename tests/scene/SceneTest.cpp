@@ -36,7 +36,10 @@ class Linker : public Behaviour<Linker> {
   std::vector<GameObject*> list;
   int value = 0;
   static void Reflect(TypeBuilder<Linker>& t) {
-    t.field("target", &Linker::target).field("peer", &Linker::peer).field("list", &Linker::list).field("value", &Linker::value);
+    t.field("target", &Linker::target)
+        .field("peer", &Linker::peer)
+        .field("list", &Linker::list)
+        .field("value", &Linker::value);
   }
 };
 
@@ -255,6 +258,41 @@ TEST_F(SceneTest, HidingAndShowingMidFrameSkipsAndResumesPerFrameCalls) {
   world.Step(0.01f);
   EXPECT_EQ(g_log, (std::vector<std::string>{"b.Update", "b.Late"}));
   EXPECT_EQ(world.componentCount(), 2u);
+}
+
+// A step a class has only through its base class.
+class Stepper : public Component {
+ public:
+  std::string label = "s";
+  void Update() override { g_log.push_back(label + ".Update"); }
+};
+class InheritedStep : public Behaviour<InheritedStep, Stepper> {
+  VT_COMPONENT(InheritedStep)
+};
+class LateOnly : public Behaviour<LateOnly> {
+  VT_COMPONENT(LateOnly)
+ public:
+  void LateUpdate() override { g_log.push_back("l.Late"); }
+};
+
+// Each per-frame step reaches the components that have it, also through a base class, in the order
+// they were enabled; one enabled later comes after them.
+TEST_F(SceneTest, PerFrameStepsReachWhoHasThemInOrder) {
+  world.clock().fixedDeltaTime = 1000;
+  GameObject* g = world.CreateObject("A");
+  g->AddComponent<InheritedStep>()->label = "i";
+  g->AddComponent<LateOnly>();
+  g->AddComponent<Probe>()->label = "a";
+  world.Step(0.01f);
+  g_log.clear();
+  world.Step(0.01f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"i.Update", "a.Update", "l.Late", "a.Late"}));
+  world.CreateObject("B")->AddComponent<Probe>()->label = "b";
+  world.Step(0.01f);
+  g_log.clear();
+  world.Step(0.01f);
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"i.Update", "a.Update", "b.Update", "l.Late", "a.Late", "b.Late"}));
 }
 
 TEST_F(SceneTest, DestroyingAParentAfterItsChildFreesBothOnce) {
