@@ -19,10 +19,15 @@ Transform* Transform::Find(std::string_view nameOrPath) const {
 }
 
 void Transform::MarkDirty(bool rotated) {
+  localDirty_ = true;
+  MarkMoved(rotated);
+}
+
+void Transform::MarkMoved(bool rotated) {
   dirty_ = inverseDirty_ = true;
   rotDirty_ = rotDirty_ || rotated;
   ++stamp_;
-  for (GameObject* c : owner_->children()) c->transform().MarkDirty(rotated);
+  for (GameObject* c : owner_->children()) c->transform().MarkMoved(rotated);
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -48,9 +53,12 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
 
 const Mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
+    if (localDirty_) {
+      local_ = Mat4::TRS(localPos_, localRot_, localScale_);
+      localDirty_ = false;
+    }
     Transform* p = parent();
-    world_ = p ? p->localToWorldMatrix() * local : local;
+    world_ = p ? p->localToWorldMatrix() * local_ : local_;
     dirty_ = false;
   }
   return world_;

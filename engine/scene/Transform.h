@@ -70,6 +70,8 @@ class Transform {
   friend class World;
   // A move of this transform or one above it; `rotated` when the world rotation may change too.
   void MarkDirty(bool rotated = true);
+  // Something above moved: the local values stand.
+  void MarkMoved(bool rotated);
 
   GameObject* owner_;
   Vec3 localPos_{};
@@ -77,10 +79,12 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   // World values, recomputed only after a change here or above (the track moves by translation, so
   // its pieces keep their rotation).
+  mutable Mat4 local_{};  // of the local values, kept while only something above moves
   mutable Mat4 world_{};
   mutable Mat4 inverse_{};
   mutable Quat worldRot_{};
   mutable bool dirty_ = true;
+  mutable bool localDirty_ = true;
   mutable bool inverseDirty_ = true;
   mutable bool rotDirty_ = true;
   uint64_t stamp_ = 1;
