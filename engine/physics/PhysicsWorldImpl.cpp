@@ -479,10 +479,13 @@ void PhysicsWorldImpl::ReserveRoom(int moreBodies) {
   BulletMemory::Reserve(sizeof(btDbvtProxy), moreBodies);
   BulletMemory::Reserve(sizeof(btDbvtNode), 2 * moreBodies);
   bodyRoom += moreBodies;
+  // Grown by doubling, so building a pool of pieces copies the lists a few times, not once a piece.
   int room = bodyRoom + int(bodies.size());
-  dynamics.getCollisionObjectArray().reserve(room);
-  dynamics.getNonStaticRigidBodies().reserve(room);
-  solver.Reserve(room, kContactRoom);
+  if (room <= reservedRoom) return;
+  reservedRoom = std::max(room, 2 * reservedRoom);
+  dynamics.getCollisionObjectArray().reserve(reservedRoom);
+  dynamics.getNonStaticRigidBodies().reserve(reservedRoom);
+  solver.Reserve(reservedRoom, kContactRoom);
 }
 
 void Solver::Reserve(int bodies, int contacts) {
@@ -750,15 +753,21 @@ void PhysicsWorldImpl::Sync(bool stepping) {
 
 // Which body each collider belongs to: a Rigidbody may have come or gone, or the tree changed.
 void PhysicsWorldImpl::PlaceColliders() {
+  // No object anywhere changed parent since the last sync: no chain can have changed either.
+  const uint64_t version = world.hierarchyVersion();
+  const bool treeSame = version == placedVersion;
+  placedVersion = version;
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = *colliders[i];
     uint64_t stamp = c.transform().changeStamp();
     bool reparented = false;
     if (stamp != c.syncedStamp_) {
       c.lossy_ = c.transform().lossyScale();
-      uint64_t chain = ChainOf(c.gameObject());
-      reparented = chain != c.chain_;
-      c.chain_ = chain;
+      if (!treeSame) {
+        uint64_t chain = ChainOf(c.gameObject());
+        reparented = chain != c.chain_;
+        c.chain_ = chain;
+      }
     }
     if (!c.body_ || placementDirty || reparented || c.isTrigger != c.placedTrigger_) Place(c);
   }

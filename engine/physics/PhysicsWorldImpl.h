@@ -182,7 +182,10 @@ struct PhysicsWorldImpl {
   float boxLag = 0;
   std::vector<PhysicsBody*> laggards;
   float substepTime = 0;
-  int bodyRoom = 0;  // bodies Bullet's own lists have room for
+  int bodyRoom = 0;  // bodies that may be in the world at once, beyond those in it
+  int reservedRoom = -1;
+  uint64_t placedVersion = 0;  // the World's hierarchy version at the last placement  // what Bullet's own
+                               // lists were given room for
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   // Bodies of colliders that were switched off, kept for reuse: segments come and go all run long.
