@@ -12,7 +12,7 @@ namespace vt {
 
 class MeshRenderer;
 
-class RenderGroup : public Behaviour<RenderGroup> {
+class RenderGroup final : public Behaviour<RenderGroup> {
   VT_COMPONENT(RenderGroup)
  public:
   static void Reflect(TypeBuilder<RenderGroup>&) {}

@@ -164,10 +164,15 @@ void RenderSystem::Add(MeshRenderer& r) {
 
 // The group a renderer on this object belongs to: the nearest one above it (or on it), if any.
 RenderGroup* RenderSystem::NearestGroup(GameObject& o) const {
-  for (GameObject* p = &o; p; p = p->parent()) {
-    auto* g = p->GetComponent<RenderGroup>();
-    if (g && g->link_.system == this) return g;
-  }
+  if (groups_.empty()) return nullptr;
+  // By type, not by cast: every renderer of a piece asks this each time the piece comes into play.
+  const TypeInfo* type = TypeOf<RenderGroup>();
+  for (GameObject* p = &o; p; p = p->parent())
+    for (const auto& c : p->components())
+      if (c->type() == type) {
+        auto* g = static_cast<RenderGroup*>(c.get());
+        if (g->link_.system == this) return g;
+      }
   return nullptr;
 }
 void RenderSystem::Remove(MeshRenderer& r) {
