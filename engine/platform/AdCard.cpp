@@ -21,11 +21,7 @@ constexpr int kCardOrder = 30000;
 constexpr float kBleed = 4000;
 
 UiRect* Place(GameObject* o, Vec2 anchor, Vec2 position, Vec2 size) {
-  auto* r = o->AddComponent<UiRect>();
-  r->SetAnchors(anchor, anchor);
-  r->anchoredPosition = position;
-  r->sizeDelta = size;
-  return r;
+  return o->AddComponent<UiRect>()->SetLayout(anchor, anchor, position, size);
 }
 
 UiText* Label(World& world, GameObject* parent, const char* name, const char* text, float size, Vec2 position,

@@ -42,6 +42,13 @@ class UiRect : public Behaviour<UiRect> {
     anchorMin = min;
     anchorMax = max;
   }
+  // Anchors, position and size at once, as code that builds a page sets them; returns this.
+  UiRect* SetLayout(Vec2 anchorMinValue, Vec2 anchorMaxValue, Vec2 position, Vec2 size) {
+    SetAnchors(anchorMinValue, anchorMaxValue);
+    anchoredPosition = position;
+    sizeDelta = size;
+    return this;
+  }
   // Fills the parent with these margins (left, bottom) and (right, top).
   void Stretch(Vec2 minInset = {}, Vec2 maxInset = {});
 

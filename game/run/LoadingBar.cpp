@@ -29,41 +29,31 @@ void LoadingBar::Update() {
   }
 }
 
-namespace {
-UiRect* Place(GameObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
-  auto* r = o->AddComponent<UiRect>();
-  r->SetAnchors(anchorMin, anchorMax);
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
-  return r;
-}
-}  // namespace
-
 LoadingBar* LoadingBar::Create(World& world, TrackLoading* loading) {
   GameObject* canvas = world.CreateObject("LoadingCanvas");
   canvas->AddComponent<Canvas>()->sortOrder = 100;
   GameObject* shade = world.CreateObject("Shade", canvas);
-  Place(shade, {0, 0}, {1, 1}, {}, {});
+  shade->AddComponent<UiRect>()->SetLayout({0, 0}, {1, 1}, {}, {});
   auto* bg = shade->AddComponent<UiImage>();
   bg->shape = UiImage::kGradient;
   bg->color = {0.10f, 0.16f, 0.32f, 1};
   bg->gradientColor = {0.02f, 0.03f, 0.08f, 1};
 
   GameObject* title = world.CreateObject("Title", canvas);
-  Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {440, 90});
+  title->AddComponent<UiRect>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {440, 90});
   auto* tt = title->AddComponent<UiText>();
   tt->text = "<color=#ffcc00>VOLT</color>RUSH";
   tt->fontSize = 64;
   tt->bold = true;
 
   GameObject* track = world.CreateObject("BarBack", canvas);
-  Place(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {360, 28});
+  track->AddComponent<UiRect>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {360, 28});
   auto* back = track->AddComponent<UiImage>();
   back->shape = UiImage::kRoundedRect;
   back->cornerRadius = 14;
   back->color = {1, 1, 1, 0.18f};
   GameObject* bar = world.CreateObject("BarFill", track);
-  Place(bar, {0, 0}, {1, 1}, {}, {-6, -6});
+  bar->AddComponent<UiRect>()->SetLayout({0, 0}, {1, 1}, {}, {-6, -6});
   auto* fill = bar->AddComponent<UiImage>();
   fill->shape = UiImage::kRoundedRect;
   fill->cornerRadius = 11;
@@ -72,7 +62,7 @@ LoadingBar* LoadingBar::Create(World& world, TrackLoading* loading) {
   fill->fillAmount = 0;
 
   GameObject* text = world.CreateObject("Percent", canvas);
-  Place(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -56}, {300, 40});
+  text->AddComponent<UiRect>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -56}, {300, 40});
   auto* label = text->AddComponent<UiText>();
   label->fontSize = 26;
   label->text = "0%";

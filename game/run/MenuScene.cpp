@@ -47,10 +47,7 @@ const Color kHome{0.35f, 0.38f, 0.48f, 1};
 GameObject* Node(World& w, std::string_view name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
                  Vec2 pos, Vec2 size) {
   GameObject* o = w.CreateObject(std::string(name), parent);
-  auto* r = o->AddComponent<UiRect>();
-  r->SetAnchors(anchorMin, anchorMax);
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
+  o->AddComponent<UiRect>()->SetLayout(anchorMin, anchorMax, pos, size);
   return o;
 }
 

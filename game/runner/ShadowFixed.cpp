@@ -40,7 +40,8 @@ void ShadowFixed::LateUpdate() {
     SetActiveShadow(false);
     return;
   }
-  PhysicsWorld* physics = world().Find<PhysicsWorld>();
+  if (!physics_) physics_ = world().Find<PhysicsWorld>();
+  PhysicsWorld* physics = physics_;
   GameObject* origin = pointRaycast ? pointRaycast : &gameObject();
   RaycastHit hit;
   if (!physics || !physics->Raycast(origin->transform().position(), Vec3{0, -1, 0}, hit, maxDistance,

@@ -7,6 +7,8 @@
 
 namespace vt {
 
+class PhysicsWorld;
+
 class ShadowFixed : public Behaviour<ShadowFixed> {
   VT_COMPONENT(ShadowFixed)
  public:
@@ -44,6 +46,7 @@ class ShadowFixed : public Behaviour<ShadowFixed> {
 
  private:
   GameObject* shadowShow_ = nullptr;
+  PhysicsWorld* physics_ = nullptr;  // looked up once: the ray is cast every frame
 
   // The World's game state, looked up on first use.
   Modules& modules() const { return session_(*this).modules; }
