@@ -9,6 +9,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/GameSave.h"
 #include "game/core/Modules.h"
+#include "game/core/PlayHooks.h"
 
 namespace vt {
 
@@ -49,6 +50,13 @@ class GameSession {
   HookSlot<GroundProbe> groundProbe;              // the runner on the track
   HookSlot<TerrainController> track;              // the track generator, while started
   HookSlot<RunEnder> runEnder;                    // the main page
+  HookSlot<ScoreKeeper> scoreKeeper;              // the main page
+  HookSlot<TimerPanels> timerPanels;              // the in-run page's HUD
+  HookSlot<PowerUpLink> powerUps;                 // the runner's power-ups
+  HookSlot<FlightLink> flights;                   // the runner's flights
+  HookSlot<BoardLink> boards;                     // the runner's hoverboard and boat
+  HookSlot<ChaserLink> chaser;                    // the chaser
+  HookSlot<ContinueOffer> continueOffer;          // the continue dialog
 
   // Runs begun (the status became play from the start-up scene) and ended (game over) this session.
   int runsStarted = 0;
