@@ -2,6 +2,8 @@
 // store, the task list, the runner's ground probe). Their owners register them on the GameSession.
 #pragma once
 
+#include "game/core/TaskEvent.h"
+
 namespace vt {
 
 // Where the runner's ground is under it; the runner answers it.
@@ -31,11 +33,14 @@ class TaskRecordLoader {
   ~TaskRecordLoader() = default;
 };
 
-// Hears the progress of tasks: a gain towards a task (kind 0 counts up) and the streak tasks that
-// hold as long as their counter stays; the task list.
+// Hears what tasks count: an event of the game with its amount (the catalogue decides which tasks
+// move and how), and the direct moves of one task (an amount towards a target, kept at or above
+// minValue; a streak value that completes at its target); the task list.
 class TaskReporter {
  public:
-  virtual void HandleTask(int id, float value, float target, int kind) = 0;
+  virtual void Report(TaskEvent event, float amount) = 0;
+  virtual void ReportCoinLoss(float coins, bool jetpackActive) = 0;
+  virtual void HandleTask(int id, float value, float target, float minValue) = 0;
   virtual void HandleTaskStay(int id, float value, float target) = 0;
 
  protected:

@@ -23,7 +23,8 @@ class World;
   X(SaveSkis, "SaveSkis", totalSkis, 5, kMax)                                              \
   X(SaveHeadStart, "SaveHeadStart", totalHeadStart, modules_.allowHoverbike ? 3 : 0, kMax) \
   X(SaveScoreBooster, "SaveScoreBooster", totalScoreBooster, 0, kMax)                      \
-  X(SaveSpinWheel, "SaveSpinWheel", totalWheelSpin, 0, kMax)
+  X(SaveSpinWheel, "SaveSpinWheel", totalWheelSpin, 0, kMax)                              \
+  X(SaveScratchCard, "SaveScratchCard", totalScratchCard, 0, kMax)
 
 #define VT_SAVE_CODES(X)                                          \
   X(SaveBodyHero, "SaveBodyHero", codeHeroUse, "001", _)          \

@@ -10,6 +10,7 @@
 #include "game/core/GameSave.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayHooks.h"
+#include "game/tasks/TaskData.h"
 
 namespace vt {
 
@@ -19,7 +20,11 @@ class World;
 
 class GameSession {
  public:
-  GameSession() = default;
+  // The task record answers the task hooks from the start.
+  GameSession() {
+    taskReporter.Register(&tasks);
+    taskRecord.Register(&tasks);
+  }
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
@@ -37,6 +42,7 @@ class GameSession {
   // The stored part of the record: its start-up load and its Save... routines, on the World's
   // store. Exists once AttachTo has given the session its World.
   GameSave& save() { return *save_; }
+  bool attached() const { return save_.has_value(); }
   // Fills the record from the store (and the task record, once the task list has registered).
   void LoadDataSave() {
     if (save_) save_->LoadDataSave(taskRecord.get());
@@ -57,6 +63,9 @@ class GameSession {
   HookSlot<BoardLink> boards;                     // the runner's hoverboard and boat
   HookSlot<ChaserLink> chaser;                    // the chaser
   HookSlot<ContinueOffer> continueOffer;          // the continue dialog
+
+  // The task list's record: pages, flags, counters.
+  TaskData tasks{*this};
 
   // Runs begun (the status became play from the start-up scene) and ended (game over) this session.
   int runsStarted = 0;

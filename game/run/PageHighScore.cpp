@@ -19,7 +19,7 @@ void PageHighScore::Awake() { input_ = world().Find<InputQueue>(); }
 void PageHighScore::CallStart() {
   GameSession& session = session_(*this);
   Modules& m = session.modules;
-  if (TaskReporter* tasks = session.taskReporter.get()) tasks->HandleTask(24, 1, 1, 0);
+  if (TaskReporter* tasks = session.taskReporter.get()) tasks->Report(TaskEvent::highScoreBeaten, 1);
   if (textTitleHighScore) textTitleHighScore->text = std::string(TextTable::English("otherNewHighScore"));
   if (textTapToContinue) textTapToContinue->text = std::string(TextTable::English("otherTapContinue"));
   if (textHighScore) {

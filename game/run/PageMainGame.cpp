@@ -219,6 +219,7 @@ void PageMainGame::ResetGame() {
   shownSkis_ = shownKeys_ = shownCoin_ = -1;
   shownBest_ = -1;
   m.ResetGame();
+  session.tasks.ResetOneRun();
   gameOverDone_ = false;
   mesAniStart = false;
   if (m.panelGameGuide) {
@@ -612,7 +613,10 @@ void PageMainGame::OpenPage(GameObject* container) {
     if (GameObject* page = m.*field; page && page != container) page->SetActive(false);
   if (!container) return;
   container->SetActive(true);
-  if (container == m.containMainGame) return;
+  if (container == m.containMainGame) {
+    session_(*this).tasks.ShowOwedAnnouncements();
+    return;
+  }
   GameObject* cam = Modules::SearchByName(container, "MainCamera");
   if (!cam) return;
   if (auto* page = cam->GetComponent<StandInPage>()) page->CallStart();

@@ -44,6 +44,16 @@ nlohmann::json RunnerRecord(const Modules& m) {
           {"doneJumpHero", hero->doneJumpHero}};
 }
 
+// The current page of the task list: its page, the ten done flags and the ten counters.
+nlohmann::json TasksRecord(const TaskData& t) {
+  nlohmann::json done = nlohmann::json::array(), counters = nlohmann::json::array();
+  for (int slot = 0; slot < TaskData::kPageSize; ++slot) {
+    done.push_back(t.listTask[size_t(slot)]);
+    counters.push_back(t.countVar[size_t(t.pageTask * TaskData::kPageSize + slot)]);
+  }
+  return {{"page", t.pageTask}, {"done", done}, {"counters", counters}};
+}
+
 // A copy of a prefab the game cannot run without; a missing one is a content error, not a quiet gap.
 GameObject* InstantiateRequired(GameContent& content, std::string_view name) {
   GameObject* copy = content.prefabs.Instantiate(name);
@@ -131,6 +141,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   GameLayers::Register();
   GameSession& session = world.Get<GameSession>();
   Modules& m = session.modules;
+  // The task list first: the stored state's load reads the task record through it.
+  session.tasks.LoadCatalogue(fs::path(contentDir) / "tasks" / "catalogue.json", content.errors);
   // The stored state before anything reads it: the track starts from where the last run stopped.
   session.LoadDataSave();
   // The flag wins over what was stored.
@@ -208,6 +220,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     dump->Add("runner", [&m] { return RunnerRecord(m); });
     dump->Add("runsStarted", [&session] { return nlohmann::json(session.runsStarted); });
     dump->Add("runsEnded", [&session] { return nlohmann::json(session.runsEnded); });
+    dump->Add("tasks", [&session] { return TasksRecord(session.tasks); });
     dump->Add("page", [page] { return nlohmann::json(std::string(page->ShownPage())); });
     dump->Add("totalCoin", [&m] { return nlohmann::json(m.totalCoin); });
     dump->Add("totalScore", [&m] { return nlohmann::json(m.totalScore); });

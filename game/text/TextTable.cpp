@@ -6,8 +6,16 @@
 namespace vt {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kEnglish = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 48> kEnglish = {{
     {"gameName", "Voltrush"},
+    {"taskTitle", "TASKS LIST"},
+    {"taskNote", "Complete 10 tasks to get <color=#00ffffff>1 scratch card</color>."},
+    {"taskMessage", "Task complete"},
+    {"taskSkipNote", "diamonds to skip"},
+    {"taskCantSkip", "<color=#ff0000ff>Can't skip</color>"},
+    {"taskNotEnough", "Not enough DIAMOND"},
+    {"taskTitleBonus", "COMPLETE 10 TASKS"},
+    {"taskButSkip", "SKIP"},
     {"menuWaitMoment", "Wait a moment..."},
     {"menuTapToPlay", "Tap to play"},
     {"menuGetFree", "Get free"},

@@ -624,8 +624,7 @@ void TerrainController::StepRivals() {
   if (!m.fbHighFriend.empty() && score >= m.fbHighFriend.back()) {
     m.fbHighFriend.pop_back();
     if (TaskReporter* tasks = session_(*this).taskReporter.get()) {
-      tasks->HandleTask(80, 1, 1, 0);
-      tasks->HandleTask(105, 1, 2, 0);
+      tasks->Report(TaskEvent::friendBeaten, 1);
     }
   }
   if (score < m.totalScoreNow) {

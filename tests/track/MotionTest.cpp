@@ -314,18 +314,18 @@ TEST(TrackMotion, CrossroadsCentreTheirSegmentThenTurnWhileTheTrackWaits) {
   }
 }
 
-// What the track tells the task list: every task id, and the last value of each streak task.
+// What the track tells the task list: every event reported, and the last value of each.
 struct TaskLog final : TaskReporter {
-  std::vector<int> ids;
-  std::map<int, float> stays;
-  void HandleTask(int id, float, float, int) override { ids.push_back(id); }
-  void HandleTaskStay(int id, float value, float) override { stays[id] = value; }
-  std::vector<int> Rivals() const {
-    std::vector<int> r;
-    for (int id : ids)
-      if (id == 80 || id == 105) r.push_back(id);
-    return r;
+  std::vector<TaskEvent> events;
+  std::map<TaskEvent, float> last;
+  void Report(TaskEvent e, float amount) override {
+    events.push_back(e);
+    last[e] = amount;
   }
+  void ReportCoinLoss(float, bool) override {}
+  void HandleTask(int, float, float, float) override {}
+  void HandleTaskStay(int, float, float) override {}
+  long Count(TaskEvent e) const { return std::count(events.begin(), events.end(), e); }
 };
 
 TEST(TrackMotion, RivalsAreConsumedFromTheEndOnePerFrame) {
@@ -343,7 +343,7 @@ TEST(TrackMotion, RivalsAreConsumedFromTheEndOnePerFrame) {
   f.m.scorePlayer = 150;
   f.track->StepTrack(0.02f);
   EXPECT_EQ(f.track->highScoreLeft, 50);
-  EXPECT_EQ(tasks.Rivals(), (std::vector<int>{80, 105})) << "friend at 100 passed";
+  EXPECT_EQ(tasks.Count(TaskEvent::friendBeaten), 1) << "friend at 100 passed";
 
   f.m.scorePlayer = 600;  // past two rivals and a friend at once
   f.track->StepTrack(0.02f);
@@ -354,7 +354,7 @@ TEST(TrackMotion, RivalsAreConsumedFromTheEndOnePerFrame) {
   f.track->StepTrack(0.02f);
   EXPECT_FLOAT_EQ(f.m.totalScoreNow, 900);
   EXPECT_EQ(f.track->nameRivalNow, "CLEO");
-  EXPECT_EQ(tasks.Rivals().size(), 4u);
+  EXPECT_EQ(tasks.Count(TaskEvent::friendBeaten), 2);
   f.track->StepTrack(0.02f);
   EXPECT_EQ(f.track->highScoreLeft, 300);
   EXPECT_TRUE(f.m.panelHighScoreNow->activeSelf());
@@ -411,10 +411,9 @@ TEST(TrackMotion, ScoringFramesReportEveryScoreTask) {
   f.m.gameGuide = "YES";
   f.track->StepTrack(0.02f);
   f.session.taskReporter.Clear(&tasks);
-  EXPECT_EQ(tasks.ids.size(), 15u + 16u)
-      << "fifteen score tasks, the boat task on the boat, nothing in the tutorial";
-  EXPECT_EQ(std::count(tasks.ids.begin(), tasks.ids.end(), 98), 1);
-  EXPECT_FLOAT_EQ(tasks.stays[82], 2.0f) << "the no-jump streak counts from the run's start";
+  EXPECT_EQ(tasks.Count(TaskEvent::score), 2) << "nothing in the tutorial";
+  EXPECT_EQ(tasks.Count(TaskEvent::scoreOnBoat), 1) << "on the boat only";
+  EXPECT_FLOAT_EQ(tasks.last[TaskEvent::scoreWithoutJump], 2.0f) << "the no-jump streak counts from the run's start";
 }
 
 }  // namespace
