@@ -418,6 +418,7 @@ void HeroController::ReStart(float heightHero) {
   usingNextGate = stumbleSlow = stumbleSide = showRemindCatch = false;
   oldSpeedRun = -1;
   if (effectStunned) effectStunned->SetActive(false);
+  session_(*this).tasks.StayReset();
 }
 
 void HeroController::SetupShowMenu(int indexValue) {
@@ -496,6 +497,7 @@ void HeroController::MoveHero(bool moveLeft) {
   stopMoveLeftRight = false;
   mesSwipeJump = false;
   addMoreMove = 0;
+  session_(*this).tasks.StayReset();
   checkInAir = CheckOnTheAir();
 }
 
@@ -694,6 +696,12 @@ void HeroController::LaunchFlying() {
 
 void HeroController::LaunchFromGround(bool useWaterRamp, Vec3 pos) {
   Modules& m = modules();
+  // Every jump from the ground counts, and ends the score-without-jumping streak.
+  m.countScoreNoJump = 0;
+  if (TaskReporter* tasks = session_(*this).taskReporter.get()) {
+    tasks->Report(TaskEvent::jumps, 1);
+    if (m.useBoat) tasks->Report(TaskEvent::jumpsOnBoat, 1);
+  }
   speedJump = speedJumpNormal * numSpeedAct;
   maxHeightJump = pos.y + jumpNormalHeight;
   if (!m.usePower && !useWaterRamp) {
@@ -787,6 +795,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   PlaySound(HoverbikeOrBoat() ? audio().clips.audioBoatSpeedUp : audio().clips.audioSwipeDown);
   SetRigibodyNormal();
   AddForceHero(kPushDownRoll);  // a roll in the air dives to the ground
+  ReportRoll();
   bool cableLook = HoverbikeOrBoat();
   switch (typeAniRun) {
     case TypeAniRun::runNormal:
@@ -1148,8 +1157,24 @@ void HeroController::SetRunCrossroads(GameObject* segment, bool leftDirect) {
   m.detalTerrain = segment ? segment->transform().position().z : 0;
 }
 
+void HeroController::ReportRoll() {
+  TaskReporter* tasks = session_(*this).taskReporter.get();
+  if (!tasks) return;
+  tasks->Report(TaskEvent::rolls, 1);
+  tasks->Report(numberLaneNew == 0  ? TaskEvent::rollsInCentreLane
+                : numberLaneNew < 0 ? TaskEvent::rollsInLeftLane
+                                    : TaskEvent::rollsInRightLane,
+                1);
+  if (typeRunOn == "GroundTrain")
+    tasks->Report(TaskEvent::rollsOnGroundTrain, 1);
+  else if (typeRunOn == "MonoTrain")
+    tasks->Report(TaskEvent::rollsOnMonorail, 1);
+}
+
 void HeroController::CheckCeintBlock() {
   Modules& m = modules();
+  // The lane-stay and run clocks tick whatever the probe below does.
+  session_(*this).tasks.TickHalfSecond();
   if (m.statusGame != StatusGame::play || m.gameGuide == "YES" || m.useBonus || m.useTemple || !pointCheckRay)
     return;
   PhysicsWorld* physics = Physics();

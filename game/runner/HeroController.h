@@ -215,6 +215,8 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   bool SneakerJumpHasRoom(bool useWaterRamp, Vec3 pos);
   // Allows or forbids the head start; its in-run button shows the lock when that changes.
   void AllowHoverbike(bool allow);
+  // A roll counts for the roll tasks by its lane and by the roof under it.
+  void ReportRoll();
   const std::string& Pick(const std::vector<std::string>& list) const;
   void RequestLaneChange(bool left);
   void RunMoveHero(float dt);

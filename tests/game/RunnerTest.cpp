@@ -14,6 +14,7 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/ShadowFixed.h"
+#include "game/tasks/TaskData.h"
 #include "game/testground/TestGround.h"
 #include "tests/game/GameScene.h"
 
@@ -128,6 +129,23 @@ TEST(RunnerTest, LaneChangesJumpsAndRollsSoundTheirCues) {
     s.Run(1);
     EXPECT_EQ(sounding(), std::vector<std::string>{c.file});
   }
+}
+
+TEST(RunnerTest, JumpsRollsAndLaneTimeReachTheTaskList) {
+  GameScene s;
+  TaskData& t = s.session.tasks;
+  t.pageTask = 13;  // 139: rolls in the left lane; 134: score without jumping; 141: jumps on a boat
+  s.Run(60);
+  s.m.countScoreNoJump = 500;
+  s.Script(std::to_string(s.frame() + 1) + ":up");
+  s.Run(60);
+  EXPECT_FLOAT_EQ(s.m.countScoreNoJump, 0) << "a jump ends the no-jump streak";
+  s.Script(std::to_string(s.frame() + 1) + ":left," + std::to_string(s.frame() + 40) + ":down");
+  s.Run(80);
+  EXPECT_FLOAT_EQ(t.countVar[139], 1) << "a roll in a left lane";
+  EXPECT_FLOAT_EQ(t.countVar[141], 0) << "not on a boat";
+  EXPECT_LT(t.countTimeStay, 1.5f) << "the lane change restarted the lane clock";
+  EXPECT_GT(t.countTimeRun, 2.5f);
 }
 
 TEST(RunnerTest, SameInputSameRun) {
