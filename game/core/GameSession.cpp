@@ -7,6 +7,7 @@ namespace vt {
 
 void GameSession::AttachTo(World& world) {
   world.services().Set<GameSession>(this);
+  world_ = &world;
   save_.emplace(world, modules);
   trialStore.Register(&*save_);
   restingPlaceStore.Register(&*save_);

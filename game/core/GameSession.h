@@ -10,6 +10,7 @@
 #include "game/core/GameSave.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayHooks.h"
+#include "game/tasks/DailyGoals.h"
 #include "game/tasks/TaskData.h"
 
 namespace vt {
@@ -43,6 +44,8 @@ class GameSession {
   // store. Exists once AttachTo has given the session its World.
   GameSave& save() { return *save_; }
   bool attached() const { return save_.has_value(); }
+  // The World it was attached to, null before.
+  World* world() const { return world_; }
   // Fills the record from the store (and the task record, once the task list has registered).
   void LoadDataSave() {
     if (save_) save_->LoadDataSave(taskRecord.get());
@@ -66,6 +69,8 @@ class GameSession {
 
   // The task list's record: pages, flags, counters.
   TaskData tasks{*this};
+  // The mission and the challenge of the day.
+  DailyGoals daily{*this};
 
   // Runs begun (the status became play from the start-up scene) and ended (game over) this session.
   int runsStarted = 0;
@@ -76,6 +81,7 @@ class GameSession {
 
  private:
   std::optional<GameSave> save_;
+  World* world_ = nullptr;
 };
 
 // A component's way to its World's session: looked up on first use and kept (a component never

@@ -219,6 +219,8 @@ void PageMainGame::ResetGame() {
   shownSkis_ = shownKeys_ = shownCoin_ = -1;
   shownBest_ = -1;
   m.ResetGame();
+  session.daily.ResetMissions();
+  session.daily.ResetChallenge();
   session.tasks.ResetOneRun();
   gameOverDone_ = false;
   mesAniStart = false;

@@ -221,6 +221,17 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     dump->Add("runsStarted", [&session] { return nlohmann::json(session.runsStarted); });
     dump->Add("runsEnded", [&session] { return nlohmann::json(session.runsEnded); });
     dump->Add("tasks", [&session] { return TasksRecord(session.tasks); });
+    dump->Add("mission", [&m] {
+      return nlohmann::json{{"record", m.dataMissionsUse},
+                            {"collected", m.dataMissionsUse.empty() ? 0 : m.runItemMissions}};
+    });
+    dump->Add("challenge", [&m] {
+      std::string word, got;
+      if (!m.dataChallengeUse.empty())
+        for (const std::string& l : m.listTextRequire) word += l;
+      for (const std::string& l : m.listTextColect) got += l;
+      return nlohmann::json{{"word", word}, {"collected", m.dataChallengeUse.empty() ? "" : got}};
+    });
     dump->Add("page", [page] { return nlohmann::json(std::string(page->ShownPage())); });
     dump->Add("totalCoin", [&m] { return nlohmann::json(m.totalCoin); });
     dump->Add("totalScore", [&m] { return nlohmann::json(m.totalScore); });

@@ -6,7 +6,7 @@
 namespace vt {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, std::string_view>, 48> kEnglish = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 50> kEnglish = {{
     {"gameName", "Voltrush"},
     {"taskTitle", "TASKS LIST"},
     {"taskNote", "Complete 10 tasks to get <color=#00ffffff>1 scratch card</color>."},
@@ -16,6 +16,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> kEnglish
     {"taskNotEnough", "Not enough DIAMOND"},
     {"taskTitleBonus", "COMPLETE 10 TASKS"},
     {"taskButSkip", "SKIP"},
+    {"playMissionComplete", "MISSION COMPLETE"},
+    {"playChallengeComplete", "CHALLENGE COMPLETE"},
     {"menuWaitMoment", "Wait a moment..."},
     {"menuTapToPlay", "Tap to play"},
     {"menuGetFree", "Get free"},

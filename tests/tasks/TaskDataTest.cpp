@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameSession.h"
 #include "game/tasks/BonusReward.h"
+#include "game/tasks/DailyGoals.h"
 #include "game/tasks/TaskData.h"
 #include "tests/platform/ScratchDir.h"
 
@@ -322,6 +323,87 @@ TEST_F(TaskDataTest, RewardsRoundCoinsCapStockAndSaturate) {
   auto b = Start();
   EXPECT_EQ(b->m().totalKey, INT_MAX);
   EXPECT_EQ(b->m().totalCoin, 2000);
+}
+
+TEST(DailyGoals, RecordsAreCheckedBeforeTheyCount) {
+  struct Case {
+    const char* record;
+    bool mission, challenge;
+  };
+  const Case cases[] = {
+      {"M01;20261224;3;10;0;2000", true, false},
+      {"M01;20261224;4;10;0;2000", false, false},    // no such token kind
+      {"M01;20261224;3;10;7;2000", false, false},    // no such reward kind
+      {"M01;20261224;3;0;0;2000", false, false},     // nothing to collect
+      {"M01;20261224;3;10;0", false, false},         // a field short
+      {"M01;20261224;3;10;0;2000;9", false, false},  // a field too many
+      {"M01;20261224;x3;10;0;2000", false, false},
+      {"C01;20261224;VOLT;0;100,101", false, true},
+      {"C01;20261224;;0;100,200", false, false},         // no word
+      {"C01;20261224;VO<b>LT;0;100,200", false, false},  // markup in the word
+      {"C01;20261224;VOLT;0;100", false, false},         // no range
+      {"C01;20261224;VOLT;0;200,200", false, false},     // empty range
+      {"C01;20261224;VOLT;9;100,200", false, false},
+      {"null", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    DailyGoals::Mission m;
+    DailyGoals::Challenge ch;
+    EXPECT_EQ(DailyGoals::ParseMission(c.record, m), c.mission) << c.record;
+    EXPECT_EQ(DailyGoals::ParseChallenge(c.record, ch), c.challenge) << c.record;
+  }
+}
+
+TEST_F(TaskDataTest, AMissionIsTakenPlayedAndPaidOnceAndNotOfferedAgainToday) {
+  auto a = Start();
+  Modules& m = a->m();
+  DailyGoals& d = a->session.daily;
+  m.newMissions = false;
+  const std::string record = "M01;20261224;3;10;0;2000";
+  EXPECT_FALSE(d.OfferMission("M01;20261224;3;10"));
+  EXPECT_TRUE(m.dataMissionsUse.empty()) << "a broken reply keeps nothing";
+  ASSERT_TRUE(d.OfferMission(record));
+  EXPECT_EQ(m.dataMissionsUse, record) << "taken by itself on the first menu";
+  EXPECT_FALSE(m.autoGetMissions);
+  for (int i = 0; i < 9; ++i) d.MissionTokenTaken();
+  d.ResetMissions();  // the run ended: the next one starts from nothing
+  EXPECT_EQ(m.runItemMissions, 0);
+  for (int i = 0; i < 10; ++i) d.MissionTokenTaken();
+  EXPECT_EQ(m.totalCoin, 2000);
+  EXPECT_TRUE(m.dataMissionsUse.empty());
+  d.MissionTokenTaken();
+  EXPECT_EQ(m.totalCoin, 2000) << "paid once";
+  EXPECT_FALSE(d.OfferMission(record)) << "the completed record, on the same day";
+  a.reset();
+  auto b = Start();
+  EXPECT_EQ(b->m().dataMissionsOld, record) << "the completed record is stored";
+  b->m().newMissions = true;
+  EXPECT_TRUE(b->session.daily.OfferMission(record)) << "a new day may offer it again";
+}
+
+TEST_F(TaskDataTest, AChallengeTakesItsLettersInOrderAndCountsForTheTasks) {
+  auto a = Start();
+  Modules& m = a->m();
+  DailyGoals& d = a->session.daily;
+  a->tasks().pageTask = 1;
+  ASSERT_TRUE(d.OfferChallenge("C01;20261224;RUN;1;100,101"));
+  EXPECT_EQ(m.totalBonusChallenge, 100) << "the range's end is left out";
+  std::string letter;
+  int first = -1, stale = -1, pos = -1;
+  ASSERT_TRUE(d.NextLetter(letter, first));
+  EXPECT_EQ(letter, "R");
+  d.NextLetter(letter, stale);  // placed before the R was taken: it carries the R's place too
+  d.LetterTaken(first);
+  d.LetterTaken(stale);
+  EXPECT_EQ(m.listTextColect.size(), 1u) << "the stale letter is ignored";
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(d.NextLetter(letter, pos));
+    d.LetterTaken(pos);
+  }
+  EXPECT_EQ(m.totalKey, 100);
+  EXPECT_EQ(a->tasks().listTask[7], 1) << "task 17: one challenge done";
+  EXPECT_FALSE(d.NextLetter(letter, pos));
 }
 
 }  // namespace
