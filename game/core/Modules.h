@@ -332,6 +332,7 @@ struct ModulesScene {
   GameObject* panelMissions = nullptr;
   GameObject* panelChallenge = nullptr;
   GameObject* panelBonus = nullptr;
+  GameObject* listTaskBox = nullptr;  // the task-list dialog
   GameObject* panelCrackGlass = nullptr;
   GameObject* panelBGEffectBonus = nullptr;
   GameObject* panelTextEffectBonus = nullptr;

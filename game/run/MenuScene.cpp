@@ -19,9 +19,13 @@
 #include "game/run/PageHighScore.h"
 #include "game/run/PageMainGame.h"
 #include "game/run/StandInPage.h"
+#include "game/run/UiKit.h"
+#include "game/tasks/TaskPages.h"
 #include "game/text/TextTable.h"
 
 namespace vt {
+
+using namespace ui_kit;
 
 namespace {
 
@@ -38,60 +42,6 @@ constexpr std::string_view kPageController = R"({
   "transitions": [{"from": "Menu", "to": "Play", "conditions": [{"param": "TriPlay"}]},
                   {"from": "Play", "to": "Run", "exitTime": 1}]
 })";
-
-const Color kGold{1.0f, 0.8f, 0.2f, 1};
-const Color kPanel{0.06f, 0.10f, 0.22f, 0.88f};
-const Color kButton{0.16f, 0.55f, 0.95f, 1};
-const Color kHome{0.35f, 0.38f, 0.48f, 1};
-
-GameObject* Node(World& w, std::string_view name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
-                 Vec2 pos, Vec2 size) {
-  GameObject* o = w.CreateObject(std::string(name), parent);
-  o->AddComponent<UiRect>()->SetLayout(anchorMin, anchorMax, pos, size);
-  return o;
-}
-
-GameObject* Center(World& w, std::string_view name, GameObject* parent, Vec2 pos, Vec2 size) {
-  return Node(w, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-UiText* Label(World& w, std::string_view name, GameObject* parent, Vec2 pos, Vec2 size, std::string text,
-              float fontSize, Color color = {1, 1, 1, 1}, bool bold = false) {
-  auto* t = Center(w, name, parent, pos, size)->AddComponent<UiText>();
-  t->text = std::move(text);
-  t->fontSize = fontSize;
-  t->color = color;
-  t->bold = bold;
-  return t;
-}
-
-UiImage* Panel(GameObject* o, Color color, float radius = 18) {
-  auto* img = o->AddComponent<UiImage>();
-  img->shape = UiImage::kRoundedRect;
-  img->cornerRadius = radius;
-  img->color = color;
-  return img;
-}
-
-// ownSound: the handler plays the button's sound itself (Play, Home, dialog buttons), so the press
-// sound of the button stays off.
-UiButton* Button(World& w, std::string_view name, GameObject* parent, Vec2 pos, Vec2 size,
-                 std::string_view textField, Color color, std::function<void()> onClick, float fontSize = 26,
-                 bool ownSound = false) {
-  GameObject* o = Center(w, name, parent, pos, size);
-  Panel(o, color, size.y * 0.3f);
-  auto* b = o->AddComponent<UiButton>();
-  b->onClicked = std::move(onClick);
-  b->playSound = !ownSound;
-  Label(w, "Text", o, {0, 0}, size, std::string(TextTable::English(textField)), fontSize, {1, 1, 1, 1}, true);
-  return b;
-}
-
-GameObject* NewCanvas(World& w, std::string_view name, GameObject* parent, int sortOrder) {
-  GameObject* o = w.CreateObject(std::string(name), parent);
-  o->AddComponent<vt::Canvas>()->sortOrder = sortOrder;
-  return o;
-}
 
 // A counter on the menu's top bar: a coloured chip with its number.
 UiText* Counter(World& w, GameObject* parent, std::string_view name, Vec2 pos, Color chip,
@@ -214,6 +164,7 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
   m.panelGameGuide = guide;
   guide->SetActive(false);
   play3->SetActive(false);
+  TaskPages::Build(w, m, menu, play3);
 
   // The after-run and menu pages.
   StandIn(w, m, page, &Modules::containHeroConstruct, StandInPage::kRoster, "containHeroConstruct");

@@ -21,6 +21,7 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/ShadowFixed.h"
+#include "game/tasks/MessageTaskController.h"
 #include "game/text/TextTable.h"
 #include "game/track/TerrainController.h"
 
@@ -242,6 +243,8 @@ void PageMainGame::ResetGame() {
       else
         look->Disable();
     }
+  // Back on the main page: a task done elsewhere and a page's card owed are announced now.
+  session.tasks.ShowOwedAnnouncements();
   CheckTapNow();
 }
 
@@ -436,6 +439,10 @@ void PageMainGame::BeginPlay() {
   m.statusGame = StatusGame::play;
   session.runsStarted += 1;
   if (containUIPlay) containUIPlay->SetActive(true);
+  // A task done away from the run is announced now that the run shows; else the next open one.
+  session.tasks.ShowOwedAnnouncements();
+  if (auto* pop = m.containMainGame ? m.containMainGame->GetComponent<MessageTaskController>() : nullptr)
+    pop->AutoShowRemidTask();
   if (HeroController* hero = Runner()) {
     hero->SetupShowMenu(0);
     hero->ReStart(0);
@@ -615,10 +622,7 @@ void PageMainGame::OpenPage(GameObject* container) {
     if (GameObject* page = m.*field; page && page != container) page->SetActive(false);
   if (!container) return;
   container->SetActive(true);
-  if (container == m.containMainGame) {
-    session_(*this).tasks.ShowOwedAnnouncements();
-    return;
-  }
+  if (container == m.containMainGame) return;
   GameObject* cam = Modules::SearchByName(container, "MainCamera");
   if (!cam) return;
   if (auto* page = cam->GetComponent<StandInPage>()) page->CallStart();

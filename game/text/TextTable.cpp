@@ -6,7 +6,7 @@
 namespace vt {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, std::string_view>, 50> kEnglish = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 53> kEnglish = {{
     {"gameName", "Voltrush"},
     {"taskTitle", "TASKS LIST"},
     {"taskNote", "Complete 10 tasks to get <color=#00ffffff>1 scratch card</color>."},
@@ -16,6 +16,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 50> kEnglish
     {"taskNotEnough", "Not enough DIAMOND"},
     {"taskTitleBonus", "COMPLETE 10 TASKS"},
     {"taskButSkip", "SKIP"},
+    {"taskClose", "Close"},
+    {"taskOk", "OK"},
+    {"menuTasks", "Tasks"},
     {"playMissionComplete", "MISSION COMPLETE"},
     {"playChallengeComplete", "CHALLENGE COMPLETE"},
     {"menuWaitMoment", "Wait a moment..."},

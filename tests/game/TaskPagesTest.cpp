@@ -1,0 +1,136 @@
+// The task list's pages in the headless game: the list opened from the menu, its icons and rows,
+// the skip buttons, and the pop-ups of the run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/run/PageMainGame.h"
+#include "game/tasks/MessageListTask.h"
+#include "game/tasks/MessageTaskController.h"
+#include "tests/game/TrackGame.h"
+
+namespace vt {
+namespace {
+
+using test::TrackGame;
+
+struct Pages {
+  TrackGame g{1, "", GameStart{}};
+  Modules& m = g.session.modules;
+  TaskData& t = g.session.tasks;
+
+  bool Until(const std::function<bool()>& done, int limit = 900) {
+    for (int i = 0; i < limit && !done(); ++i) g.Frame();
+    return done();
+  }
+  bool UntilMenu() {
+    return Until([&] {
+      PageMainGame* p = m.pageMainGame;
+      return m.statusGame == StatusGame::menu && p && p->containUIMenu &&
+             p->containUIMenu->activeInHierarchy();
+    });
+  }
+  GameObject* Find(GameObject* root, std::string_view name) { return Modules::SearchByName(root, name); }
+  UiButton* ButtonOf(GameObject* root, std::string_view name) {
+    GameObject* o = Find(root, name);
+    return o ? o->GetComponent<UiButton>() : nullptr;
+  }
+  GameObject* listBox() { return m.listTaskBox; }
+  MessageListTask& list() { return *listBox()->GetComponent<MessageListTask>(); }
+  bool Shown(GameObject* root, std::string_view child) {
+    GameObject* o = Find(root, child);
+    return o && o->activeSelf();
+  }
+  UiButton* Skip(int slot) { return ButtonOf(list().rows[size_t(slot)], "ButtonSkip"); }
+};
+
+TEST(TaskPagesTest, TheListShowsPagesByStateAndSkipsOnlyWhatMayBeSkipped) {
+  Pages p;
+  ASSERT_TRUE(p.UntilMenu());
+  p.t.pageTask = 2;
+  p.t.listTask[4] = 1;
+  UiButton* open = p.ButtonOf(p.m.pageMainGame->containUIMenu, "ButtonTask");
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(p.listBox(), nullptr);
+  open->Click();
+  ASSERT_TRUE(p.listBox()->activeSelf());
+  MessageListTask& list = p.list();
+  struct Icon {
+    int page;
+    bool lock, tick;
+  };
+  for (const Icon& i : {Icon{0, false, true}, Icon{1, false, true}, Icon{2, false, false},
+                        Icon{3, true, false}, Icon{15, true, false}}) {
+    EXPECT_EQ(p.Shown(list.pageIcons[size_t(i.page)], "Lock"), i.lock) << i.page;
+    EXPECT_EQ(p.Shown(list.pageIcons[size_t(i.page)], "Tick"), i.tick) << i.page;
+  }
+  list.ClickShowList(3);
+  EXPECT_FALSE(list.RowsShowing()) << "a locked page does not open";
+
+  list.ClickShowList(2);
+  ASSERT_TRUE(list.RowsShowing());
+  EXPECT_TRUE(p.Skip(0)->interactable);
+  EXPECT_FALSE(p.Skip(4)->interactable) << "a done task";
+  EXPECT_TRUE(p.Shown(list.rows[4], "Tick"));
+  EXPECT_EQ(list.RowTextOf(0)->text, "Buy 1 Safe Box (5000 diamonds to skip)");
+
+  list.ClickShowList(1);
+  for (int slot = 0; slot < 10; ++slot) EXPECT_FALSE(p.Skip(slot)->interactable) << "an earlier page";
+  EXPECT_EQ(list.RowTextOf(0)->text, "Collect 100 diamonds with a jetpack") << "done, so no price";
+
+  // Without the coins the row says so for two seconds, then shows its task again.
+  list.ClickShowList(2);
+  p.m.totalCoin = 100;
+  p.Skip(0)->Click();
+  EXPECT_EQ(list.RowTextOf(0)->text, "Not enough DIAMOND");
+  for (int i = 0; i < 150; ++i) p.g.Frame();
+  EXPECT_EQ(list.RowTextOf(0)->text, "Buy 1 Safe Box (5000 diamonds to skip)");
+  p.m.totalCoin = 5000;
+  p.Skip(0)->Click();
+  EXPECT_EQ(p.m.totalCoin, 0);
+  EXPECT_EQ(p.t.listTask[0], 1);
+  EXPECT_FALSE(p.Skip(0)->interactable);
+  EXPECT_TRUE(p.Shown(list.rows[0], "Tick"));
+
+  p.t.pageTask = 15;
+  list.ClickShowList(15);
+  EXPECT_FALSE(p.Skip(3)->interactable) << "the last page cannot be skipped";
+  EXPECT_NE(list.RowTextOf(3)->text.find("Can't skip"), std::string::npos);
+
+  list.ButtonCloseMessage();
+  EXPECT_FALSE(list.RowsShowing()) << "back to the pages first";
+  EXPECT_TRUE(p.listBox()->activeSelf());
+  list.ButtonCloseMessage();
+  EXPECT_FALSE(p.listBox()->activeSelf());
+}
+
+TEST(TaskPagesTest, ATaskDoneInTheRunPopsUpAndOneDoneInTheMenuWaitsForTheRun) {
+  Pages p;
+  ASSERT_TRUE(p.UntilMenu());
+  auto* pop = p.m.containMainGame->GetComponent<MessageTaskController>();
+  ASSERT_NE(pop, nullptr);
+  p.t.Report(TaskEvent::rolls, 10);  // task 6, done in the menu
+  EXPECT_FALSE(pop->taskBox->activeSelf());
+  EXPECT_EQ(p.t.newTaskDone, 6);
+
+  p.m.pageMainGame->buttonPlay->Click();
+  ASSERT_TRUE(p.Until([&] { return p.m.statusGame == StatusGame::play; }));
+  EXPECT_TRUE(pop->taskBox->activeSelf()) << "the task done in the menu is announced as the run shows";
+  EXPECT_EQ(pop->textTask->text, "Roll 10 times");
+  EXPECT_EQ(p.t.newTaskDone, -1);
+  EXPECT_FALSE(pop->remindBox->activeSelf()) << "the announcement has the place";
+  for (int i = 0; i < 330; ++i) p.g.Frame();  // 5 s on: the reminder of the next open task
+  EXPECT_TRUE(pop->remindBox->activeSelf());
+  EXPECT_EQ(pop->textRemind->text, "Collect 100 diamonds");
+  p.t.Report(TaskEvent::jumps, 20);  // task 3
+  EXPECT_TRUE(pop->taskBox->activeSelf());
+  EXPECT_EQ(pop->textTask->text, "Jump 20 times");
+  EXPECT_EQ(pop->textHeading->text, "Task complete");
+}
+
+}  // namespace
+}  // namespace vt
