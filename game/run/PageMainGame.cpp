@@ -454,11 +454,14 @@ void PageMainGame::BeginPlay() {
       }
     }
   }
+  session.daily.HideMissionsChallenge();
   if (m.gameGuide == "YES") {
     if (m.SetAllowHoverbike(false)) {
     }
     if (m.panelGameGuide) m.panelGameGuide->SetActive(true);
     m.setDistanceEnemy(2);
+  } else {
+    session.daily.ShowMissionsChallenge();
   }
   GameMoments::Mark(world(), GameMoments::kPlay);
 }

@@ -5,8 +5,12 @@
 
 #include "engine/platform/Random.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
 #include "game/core/GameSession.h"
 #include "game/tasks/BonusReward.h"
+#include "game/tasks/PanelAutoHide.h"
 #include "game/text/TextTable.h"
 
 namespace vt {
@@ -172,11 +176,76 @@ bool DailyGoals::NextLetter(std::string& letter, int& position) const {
   return true;
 }
 
+Color DailyGoals::TokenColor(int token) {
+  static const Color kTokens[kMissionTokens] = {
+      {0.95f, 0.35f, 0.35f, 1}, {0.35f, 0.85f, 0.45f, 1}, {0.35f, 0.6f, 1, 1}, {0.85f, 0.45f, 0.95f, 1}};
+  return token >= 0 && token < kMissionTokens ? kTokens[token] : Color{1, 1, 1, 1};
+}
+
+void DailyGoals::UpdateValueMissions() {
+  Modules& m = session_.modules;
+  GameObject* panel = m.panelMissions;
+  if (!panel) return;
+  if (GameObject* icon = Modules::SearchByName(panel, "IconMissions"))
+    if (auto* img = icon->GetComponent<UiImage>()) img->color = TokenColor(m.indexItemMissions);
+  GameObject* outer = Modules::SearchByName(panel, "TextMissions");
+  GameObject* inner = outer ? Modules::SearchByName(outer, "TextMissions") : nullptr;
+  if (auto* t = inner ? inner->GetComponent<UiText>() : nullptr)
+    t->text = std::to_string(m.runItemMissions) + "/" + std::to_string(m.totalItemMissions);
+}
+
+void DailyGoals::UpdateValueChallenge() {
+  Modules& m = session_.modules;
+  GameObject* content = m.panelChallenge ? Modules::SearchByName(m.panelChallenge, "Content") : nullptr;
+  if (!content) return;
+  // The panel holds a slot per letter a word may have, made once: a run never builds objects.
+  const Color kCollected{1, 0.85f, 0.1f, 1}, kWanted{0, 40.0f / 255, 70.0f / 255, 1};
+  const size_t letters = m.listTextRequire.size();
+  const float step = 34, x0 = -step * 0.5f * float(letters > 0 ? letters - 1 : 0);
+  for (int i = 0; i < content->childCount(); ++i) {
+    GameObject* slot = content->GetChild(i);
+    const bool used = size_t(i) < letters;
+    slot->SetActive(used);
+    if (!used) continue;
+    if (auto* t = slot->GetComponent<UiText>()) {
+      t->text = m.listTextRequire[size_t(i)];
+      t->color = size_t(i) < m.listTextColect.size() ? kCollected : kWanted;
+    }
+    if (auto* r = slot->GetComponent<UiRect>()) r->anchoredPosition = {x0 + step * float(i), 0};
+  }
+}
+
+void DailyGoals::ShowChallengeForAMoment() {
+  Modules& m = session_.modules;
+  if (!m.panelChallenge) return;
+  UpdateValueChallenge();
+  if (auto* hide = m.panelChallenge->GetComponent<PanelAutoHide>())
+    hide->ShowFor(kChallengeShown);
+  else
+    m.panelChallenge->SetActive(true);
+}
+
+void DailyGoals::ShowMissionsChallenge() {
+  Modules& m = session_.modules;
+  if (!m.dataMissionsUse.empty() && m.panelMissions) {
+    UpdateValueMissions();
+    m.panelMissions->SetActive(true);
+  }
+  if (!m.dataChallengeUse.empty()) ShowChallengeForAMoment();
+}
+
+void DailyGoals::HideMissionsChallenge() {
+  Modules& m = session_.modules;
+  if (m.panelMissions) m.panelMissions->SetActive(false);
+  if (m.panelChallenge) m.panelChallenge->SetActive(false);
+}
+
 void DailyGoals::MissionTokenTaken() {
   Modules& m = session_.modules;
   if (m.dataMissionsUse.empty()) return;
   m.runItemMissions += 1;
   if (m.runItemMissions < m.totalItemMissions) {
+    UpdateValueMissions();
     if (m.panelMissions) m.panelMissions->SetActive(true);
     return;
   }
@@ -199,7 +268,7 @@ void DailyGoals::LetterTaken(int position) {
     return;
   m.listTextColect.push_back(m.listTextRequire[size_t(position)]);
   if (m.listTextColect.size() < m.listTextRequire.size()) {
-    if (m.panelChallenge) m.panelChallenge->SetActive(true);
+    ShowChallengeForAMoment();
     return;
   }
   if (TaskReporter* tasks = session_.taskReporter.get()) tasks->Report(TaskEvent::challengeDone, 1);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/Math.h"
+
 namespace vt {
 
 class GameSession;
@@ -55,6 +57,19 @@ class DailyGoals {
   bool ChallengeActive() const;
   // The letter a letter token placed now carries and its place in the word; false when none is due.
   bool NextLetter(std::string& letter, int& position) const;
+
+  // The run's panels: the mission's token and "collected/total"; the challenge's word with the
+  // letters collected in yellow. ShowMissionsChallenge opens them as a run starts (the challenge
+  // for a moment).
+  void UpdateValueMissions();
+  void UpdateValueChallenge();
+  void ShowMissionsChallenge();
+  void HideMissionsChallenge();
+  void ShowChallengeForAMoment();
+  // Seconds the challenge panel stays after a run starts or a letter is taken.
+  static constexpr float kChallengeShown = 2;
+  // The colour of each mission token kind, on the track and on the panel.
+  static Color TokenColor(int token);
 
   // A mission token was taken: one more, and the reward once the count is reached.
   void MissionTokenTaken();

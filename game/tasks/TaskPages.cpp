@@ -11,8 +11,10 @@
 #include "game/core/Modules.h"
 #include "game/run/UiKit.h"
 #include "game/tasks/ButtonSkipTask.h"
+#include "game/tasks/DailyGoals.h"
 #include "game/tasks/MessageListTask.h"
 #include "game/tasks/MessageTaskController.h"
+#include "game/tasks/PanelAutoHide.h"
 #include "game/text/TextTable.h"
 
 namespace vt {
@@ -136,6 +138,29 @@ void BuildPopUps(World& w, Modules& m, GameObject* runUi) {
   pop->remindBox = remind;
 }
 
+// The run's mission panel (token and count) and challenge panel (a slot per letter).
+void BuildDailyPanels(World& w, Modules& m, GameObject* runUi) {
+  if (!runUi) return;
+  GameObject* mission = Node(w, "panelMissions", runUi, {0, 1}, {0, 1}, {80, -275}, {140, 52});
+  Panel(mission, {0, 0, 0, 0.5f}, 16);
+  GameObject* token = Center(w, "IconMissions", mission, {-42, 0}, {36, 36});
+  auto* disc = token->AddComponent<UiImage>();
+  disc->shape = UiImage::kCircle;
+  GameObject* outer = Center(w, "TextMissions", mission, {20, 0}, {90, 44});
+  Label(w, "TextMissions", outer, {0, 0}, {90, 44}, "", 24, {1, 1, 1, 1}, true);
+  mission->SetActive(false);
+  m.panelMissions = mission;
+
+  GameObject* challenge = Node(w, "panelChallenge", runUi, {0.5f, 1}, {0.5f, 1}, {0, -200}, {440, 56});
+  Panel(challenge, {1, 1, 1, 0.8f}, 16);
+  challenge->AddComponent<PanelAutoHide>();
+  GameObject* content = Center(w, "Content", challenge, {0, 0}, {440, 56});
+  for (size_t i = 0; i < DailyGoals::kMaxWord; ++i)
+    Label(w, "Text", content, {0, 0}, {32, 48}, "", 34, {1, 1, 1, 1}, true)->gameObject().SetActive(false);
+  challenge->SetActive(false);
+  m.panelChallenge = challenge;
+}
+
 // The panel every reward shows in: title, icon and amount, under "Content" (its second child).
 void BuildBonusPanel(World& w, Modules& m) {
   GameObject* panel = NewCanvas(w, "panelBonus", nullptr, 48);
@@ -159,6 +184,7 @@ void BuildBonusPanel(World& w, Modules& m) {
 void TaskPages::Build(World& w, Modules& m, GameObject* menu, GameObject* runUi) {
   BuildList(w, m, menu);
   BuildPopUps(w, m, runUi);
+  BuildDailyPanels(w, m, runUi);
   BuildBonusPanel(w, m);
 }
 

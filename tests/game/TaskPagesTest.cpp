@@ -9,6 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/run/PageMainGame.h"
+#include "game/tasks/DailyGoals.h"
 #include "game/tasks/MessageListTask.h"
 #include "game/tasks/MessageTaskController.h"
 #include "tests/game/TrackGame.h"
@@ -130,6 +131,49 @@ TEST(TaskPagesTest, ATaskDoneInTheRunPopsUpAndOneDoneInTheMenuWaitsForTheRun) {
   EXPECT_TRUE(pop->taskBox->activeSelf());
   EXPECT_EQ(pop->textTask->text, "Jump 20 times");
   EXPECT_EQ(pop->textHeading->text, "Task complete");
+}
+
+TEST(TaskPagesTest, TheDaysMissionAndChallengeShowInTheRun) {
+  Pages p;
+  p.m.gameGuide = "NO";
+  ASSERT_TRUE(p.UntilMenu());
+  DailyGoals& d = p.g.session.daily;
+  ASSERT_TRUE(d.OfferMission("M01;20261224;2;3;0;500"));
+  ASSERT_TRUE(d.OfferChallenge("C01;20261224;GO;1;5,6"));
+  p.m.pageMainGame->buttonPlay->Click();
+  ASSERT_TRUE(p.Until([&] { return p.m.statusGame == StatusGame::play; }));
+  GameObject* mission = p.m.panelMissions;
+  GameObject* challenge = p.m.panelChallenge;
+  ASSERT_TRUE(mission->activeSelf());
+  auto count = [&] {
+    return Modules::SearchByName(Modules::SearchByName(mission, "TextMissions"), "TextMissions")
+        ->GetComponent<UiText>()
+        ->text;
+  };
+  EXPECT_EQ(count(), "0/3");
+  EXPECT_TRUE(challenge->activeSelf()) << "the challenge shows as the run starts";
+  for (int i = 0; i < 130; ++i) p.g.Frame();
+  EXPECT_FALSE(challenge->activeSelf()) << "and goes after two seconds";
+
+  d.MissionTokenTaken();
+  EXPECT_EQ(count(), "1/3");
+  std::string letter;
+  int pos = -1;
+  ASSERT_TRUE(d.NextLetter(letter, pos));
+  d.LetterTaken(pos);
+  ASSERT_TRUE(challenge->activeSelf()) << "a letter taken shows the word";
+  GameObject* content = Modules::SearchByName(challenge, "Content");
+  auto* g = content->GetChild(0)->GetComponent<UiText>();
+  auto* o = content->GetChild(1)->GetComponent<UiText>();
+  EXPECT_EQ(g->text + o->text, "GO");
+  EXPECT_GT(g->color.g, 0.5f) << "taken: yellow";
+  EXPECT_LT(o->color.r, 0.1f) << "still wanted: dark";
+  EXPECT_FALSE(content->GetChild(2)->activeSelf()) << "no slot past the word";
+  d.MissionTokenTaken();
+  d.MissionTokenTaken();
+  EXPECT_FALSE(mission->activeSelf()) << "the mission is done";
+  EXPECT_EQ(p.m.totalCoin, 500);
+  EXPECT_TRUE(p.m.panelBonus->activeSelf()) << "and its reward shows";
 }
 
 }  // namespace
