@@ -1,12 +1,12 @@
 #include "game/text/TextTable.h"
 
-#include <array>
 #include <utility>
 
 namespace vt {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, std::string_view>, 53> kEnglish = {{
+// Sized by its entries, so adding a text touches only its own line.
+constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"gameName", "Voltrush"},
     {"taskTitle", "TASKS LIST"},
     {"taskNote", "Complete 10 tasks to get <color=#00ffffff>1 scratch card</color>."},
@@ -60,7 +60,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 53> kEnglish
     {"otherTapOpen", "Tap to open"},
     {"otherTapSpin", "Tap to spin"},
     {"otherTitleCard", "Scratch card"},
-}};
+};
 }  // namespace
 
 std::string_view TextTable::English(std::string_view field) {
