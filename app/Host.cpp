@@ -165,6 +165,7 @@ int RunGame(const Options& opt) {
   PhysicsWorld physics(world);
   RenderSystem drawing(world, *renderer);
   drawing.drawScene = !opt.headless;
+  drawing.drawOverlays = !opt.headless;
 
   InputQueue& input = platform.input;
   input.SetScreenSize(opt.headless ? 480 : window.width(), opt.headless ? 800 : window.height());

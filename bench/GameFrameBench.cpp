@@ -48,6 +48,7 @@ class HeadlessGame final : public FrameMoments {
     physics_ = std::make_unique<PhysicsWorld>(world_);
     drawing_ = std::make_unique<RenderSystem>(world_, renderer_);
     drawing_->drawScene = false;
+    drawing_->drawOverlays = false;
     fonts_.LoadLanguageFonts();
     input_.SetScreenSize(480, 800);
     ui_ = std::make_unique<UiSystem>(world_);

@@ -560,7 +560,8 @@ void RenderSystem::Render() {
     renderer_.DrawSky();
     EmitRuns(transparent_, true, next);
   }
-  for (Overlay* o : overlays_) o->Draw2D(renderer_);
+  if (drawOverlays)
+    for (Overlay* o : overlays_) o->Draw2D(renderer_);
   renderer_.EndFrame();
   stats_ = renderer_.stats();
   stats_.culled = culled;

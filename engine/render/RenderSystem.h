@@ -46,6 +46,8 @@ class RenderSystem : public WorldSystem {
   // Off when nobody sees the picture (a headless run): the scene is not gathered, culled or sorted,
   // only the overlays are drawn.
   bool drawScene = true;
+  // Off as well when nothing reads the overlays' quads either: they build no draw list.
+  bool drawOverlays = true;
 
   void AddOverlay(Overlay* o);
   void RemoveOverlay(Overlay* o);

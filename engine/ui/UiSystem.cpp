@@ -549,7 +549,11 @@ void UiSystem::BuildDrawList(bool force) {
   if (text_) text_->Upload(renderer_);
 }
 
-void UiSystem::FrameEnd(World&) { BuildDrawList(); }
+void UiSystem::FrameEnd(World&) {
+  // Drawing through a RenderSystem that shows no overlays: nobody would read the list.
+  if (renderSystem_ && CheckAttachment() && !renderSystem_->drawOverlays) return;
+  BuildDrawList();
+}
 
 void UiSystem::Draw2D(Renderer& renderer) {
   if (&renderer != renderer_) SetRenderer(&renderer);

@@ -168,6 +168,15 @@ TEST_F(DrawListTest, TheRenderSystemDrawsTheListOverTheScene) {
   Image("b", {300, 400}, {100, 100}, kBlue);
   Frame();
   EXPECT_EQ(null.stats().quads, 2);
+  // A run nobody watches builds no list at all, and picks it up again when the overlays show.
+  rs.drawOverlays = false;
+  Image("c", {100, 400}, {50, 50}, kRed);
+  Frame();
+  EXPECT_EQ(null.stats().quads, 0);
+  EXPECT_EQ(ui->drawList().size(), 2u) << "the list was not rebuilt";
+  rs.drawOverlays = true;
+  Frame();
+  EXPECT_EQ(null.stats().quads, 3);
   ui->Detach();
   Frame();
   EXPECT_EQ(null.stats().quads, 0);
