@@ -25,6 +25,7 @@ bool GameObject::IsDescendantOf(const GameObject& a) const {
 
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   if (p == parent_ || p == this || (p && p->IsDescendantOf(*this))) return;
+  const uint64_t stampBefore = transform_.changeStamp(), rotationBefore = transform_.rotationStamp();
   Vec3 wp = transform_.position();
   Quat wr = transform_.rotation();
   Vec3 ws = transform_.lossyScale();
@@ -51,7 +52,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     transform_.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
-  transform_.MarkDirty();
+  transform_.MarkReparented(stampBefore, rotationBefore);
   RefreshActive(p ? p->activeInHierarchy_ : true);
 }
 

@@ -20,14 +20,28 @@ Transform* Transform::Find(std::string_view nameOrPath) const {
 
 void Transform::MarkDirty(bool rotated) {
   localDirty_ = true;
-  MarkMoved(rotated);
+  ++own_;
+  if (rotated) ++ownRotation_;
 }
 
-void Transform::MarkMoved(bool rotated) {
-  dirty_ = inverseDirty_ = true;
-  rotDirty_ = rotDirty_ || rotated;
-  ++stamp_;
-  for (GameObject* c : owner_->children()) c->transform().MarkMoved(rotated);
+void Transform::MarkReparented(uint64_t stampBefore, uint64_t rotationStampBefore) {
+  MarkDirty();
+  // The new chain may count less than the old one did.
+  if (uint64_t now = changeStamp(); now <= stampBefore) own_ += stampBefore - now + 1;
+  if (uint64_t now = rotationStamp(); now <= rotationStampBefore)
+    ownRotation_ += rotationStampBefore - now + 1;
+}
+
+uint64_t Transform::changeStamp() const {
+  uint64_t s = 0;
+  for (const GameObject* g = owner_; g; g = g->parent()) s += g->transform().own_;
+  return s;
+}
+
+uint64_t Transform::rotationStamp() const {
+  uint64_t s = 0;
+  for (const GameObject* g = owner_; g; g = g->parent()) s += g->transform().ownRotation_;
+  return s;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -52,14 +66,17 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
+  Transform* p = parent();
+  // The parent's matrix is brought up first; its stamp plus our own count is ours.
+  const Mat4* above = p ? &p->localToWorldMatrix() : nullptr;
+  uint64_t stamp = own_ + (p ? p->worldAt_ : 0);
+  if (stamp != worldAt_) {
     if (localDirty_) {
       local_ = Mat4::TRS(localPos_, localRot_, localScale_);
       localDirty_ = false;
     }
-    Transform* p = parent();
-    world_ = p ? p->localToWorldMatrix() * local_ : local_;
-    dirty_ = false;
+    world_ = above ? *above * local_ : local_;
+    worldAt_ = stamp;
   }
   return world_;
 }
@@ -70,20 +87,21 @@ Vec3 Transform::position() const {
 }
 
 const Mat4& Transform::worldToLocalMatrix() const {
-  if (inverseDirty_) {
-    inverse_ = localToWorldMatrix().Inverse();
-    inverseDirty_ = false;
+  const Mat4& m = localToWorldMatrix();
+  if (inverseAt_ != worldAt_) {
+    inverse_ = m.Inverse();
+    inverseAt_ = worldAt_;
   }
   return inverse_;
 }
 
 Quat Transform::rotation() const {
-  if (rotDirty_) {
+  if (uint64_t stamp = rotationStamp(); stamp != rotAt_) {
     // Composed from here upwards, the same products in the same order every time.
     Quat q = localRot_;
     for (Transform* p = parent(); p; p = p->parent()) q = p->localRot_ * q;
     worldRot_ = q;
-    rotDirty_ = false;
+    rotAt_ = stamp;
   }
   return worldRot_;
 }

@@ -62,32 +62,35 @@ class Transform {
   // worldPositionStays keeps the world pose; otherwise the local values are kept.
   void SetParent(Transform* parent, bool worldPositionStays = true);
 
-  // Grows every time this transform's world pose may have changed (own or an ancestor's change).
-  uint64_t changeStamp() const { return stamp_; }
+  // Grows every time this transform's world pose may have changed (own or an ancestor's change). It is
+  // the sum of the own counts up the chain, so a move up there is noticed without visiting the
+  // subtree, and the difference to an ancestor's stamp stays put while only the ancestor moves.
+  uint64_t changeStamp() const;
 
  private:
   friend class GameObject;
   friend class World;
-  // A move of this transform or one above it; `rotated` when the world rotation may change too.
+  // A change of the local values; `rotated` when the world rotation may change too.
   void MarkDirty(bool rotated = true);
-  // Something above moved: the local values stand.
-  void MarkMoved(bool rotated);
+  // Now under another parent: the stamps must still grow past what they were before the move.
+  void MarkReparented(uint64_t stampBefore, uint64_t rotationStampBefore);
+  // Like changeStamp, for changes that may turn the world rotation.
+  uint64_t rotationStamp() const;
 
   GameObject* owner_;
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
-  // World values, recomputed only after a change here or above (the track moves by translation, so
-  // its pieces keep their rotation).
+  // World values, recomputed only when the stamps say something here or above changed since (the
+  // track moves by translation, so its pieces keep their rotation).
   mutable Mat4 local_{};  // of the local values, kept while only something above moves
   mutable Mat4 world_{};
   mutable Mat4 inverse_{};
   mutable Quat worldRot_{};
-  mutable bool dirty_ = true;
   mutable bool localDirty_ = true;
-  mutable bool inverseDirty_ = true;
-  mutable bool rotDirty_ = true;
-  uint64_t stamp_ = 1;
+  mutable uint64_t worldAt_ = 0, inverseAt_ = 0, rotAt_ = 0;  // the stamps they were made at
+  uint64_t own_ = 1;
+  uint64_t ownRotation_ = 1;
 };
 
 }  // namespace vt

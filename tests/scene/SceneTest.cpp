@@ -161,6 +161,17 @@ TEST_F(SceneTest, CachedWorldRotationAndInverseFollowEveryChangeAbove) {
   mid->SetParent(other, false);  // a new parent brings its own rotation
   EXPECT_NEAR(yaw(), 15, 1e-3);
   EXPECT_NEAR(local(leaf->transform().position()).Length(), 0, 1e-4);
+
+  // Stamps count the changes up the chain: a subtree taken from a parent that moved often to a new
+  // one that never did must still count up, or its kept world values would pass for fresh.
+  for (int i = 0; i < 50; ++i) other->transform().setLocalPosition({0, float(i), 0});
+  uint64_t before = leaf->transform().changeStamp();
+  GameObject* fresh = world.CreateObject("Fresh");
+  fresh->transform().setLocalPosition({100, 0, 0});
+  mid->SetParent(fresh, false);
+  EXPECT_GT(leaf->transform().changeStamp(), before);
+  EXPECT_NEAR(leaf->transform().position().x, 100 + std::cos(45 * kDeg2Rad), 1e-3);
+  EXPECT_NEAR(yaw(), 45, 1e-3);
 }
 
 TEST(MathTest, EulerRoundTripsAndDirections) {
