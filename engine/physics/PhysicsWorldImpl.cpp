@@ -929,6 +929,7 @@ float PhysicsWorldImpl::LagOf(const PhysicsBody& b) const {
 void PhysicsWorldImpl::NoteLag(PhysicsBody& b) {
   if (!b.inWorld) return;
   float lag = LagOf(b);
+  b.lag = lag;
   if (!(lag <= kMaxBoxLag)) {
     BringUp(b);
     return;
@@ -951,7 +952,8 @@ void PhysicsWorldImpl::SettleLaggards() {
   boxLag = 0;
   size_t w = 0;
   for (PhysicsBody* b : laggards) {
-    float lag = b->lagging ? LagOf(*b) : 0.0f;
+    float lag = !b->lagging ? 0.0f : b->lagKnown ? b->lag : LagOf(*b);
+    b->lagKnown = false;
     if (lag == 0) {
       b->lagging = b->listed = false;
       continue;
@@ -1102,7 +1104,10 @@ void PhysicsWorldImpl::Step(float dt) {
   }
   for (auto& up : bodies) {
     PhysicsBody& b = *up;
-    if (b.kind == BodyKind::Static && b.moving && !b.near) NoteLag(b);
+    if (b.kind == BodyKind::Static && b.moving && !b.near) {
+      NoteLag(b);
+      b.lagKnown = b.lagging;  // nothing moves it or its box before the settle just below
+    }
   }
   SettleLaggards();
 

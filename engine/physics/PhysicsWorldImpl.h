@@ -49,6 +49,8 @@ struct PhysicsBody {
   bool trigger = false;
   bool lagging = false;      // its broadphase box is behind where Bullet would have put it
   bool listed = false;       // in PhysicsWorldImpl::laggards
+  bool lagKnown = false;     // during a step: `lag` was measured after the substeps and still holds
+  float lag = 0;             // how far its broadphase box was from its pose when last measured
   uint32_t layerBits = 0;    // layers of its colliders
   uint32_t collideMask = 0;  // layers those collide with
   float thickness = 0, boundRadius = 0;
