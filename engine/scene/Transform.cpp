@@ -66,18 +66,15 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-  Transform* p = parent();
-  // The parent's matrix is brought up first; its stamp plus our own count is ours.
-  const Mat4* above = p ? &p->localToWorldMatrix() : nullptr;
-  uint64_t stamp = own_ + (p ? p->worldAt_ : 0);
-  if (stamp != worldAt_) {
-    if (localDirty_) {
-      local_ = Mat4::TRS(localPos_, localRot_, localScale_);
-      localDirty_ = false;
-    }
-    world_ = above ? *above * local_ : local_;
-    worldAt_ = stamp;
+  const uint64_t stamp = changeStamp();
+  if (stamp == worldAt_) return world_;
+  if (localDirty_) {
+    local_ = Mat4::TRS(localPos_, localRot_, localScale_);
+    localDirty_ = false;
   }
+  Transform* p = parent();
+  world_ = p ? p->localToWorldMatrix() * local_ : local_;
+  worldAt_ = stamp;
   return world_;
 }
 
