@@ -64,6 +64,11 @@ class Collider : public Component {
   int layer_ = -1;
   Vec3 relPos_;  // pose in the rigidbody's frame
   Quat relRot_;
+  // The world rotation the last pose was made from and its matrix: the track moves without turning,
+  // so most poses reuse it.
+  Quat poseRot_;
+  float poseBasis_[9] = {};
+  bool poseBasisOk_ = false;
   // Its lone Bullet body while it is out of physics, made ahead or kept from its last time in.
   // Owned here (freed with the collider); the PhysicsWorld takes it back when the collider rejoins.
   PhysicsBody* parked_ = nullptr;

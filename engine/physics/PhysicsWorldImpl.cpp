@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/BulletMemory.h"
 #include "engine/scene/GameObject.h"
@@ -50,15 +51,7 @@ int LayerOf(const GameObject& g) {
   return l >= 0 && l < 32 ? l : 0;
 }
 
-// World pose of a collider's centre; false when the transform holds nonsense.
-bool ColliderPose(const Collider& c, btTransform& out) {
-  const Transform& t = c.transform();
-  Vec3 p = t.TransformPoint(c.localCenter());
-  Quat q = t.rotation().Normalized();
-  if (!Finite(p) || !Finite(q)) return false;
-  out = btTransform(ToBt(q), ToBt(p));
-  return true;
-}
+static_assert(sizeof(btScalar) == sizeof(float), "a collider keeps its pose matrix in floats");
 
 bool RigidbodyPose(const Rigidbody& rb, btTransform& out) {
   const Transform& t = rb.transform();
@@ -171,6 +164,28 @@ void SendToCollider(Collider& c, F&& f) {
 enum class Phase { Enter, Stay, Exit };
 
 }  // namespace
+
+// World pose of a collider's centre; false when the transform holds nonsense.
+bool PhysicsWorldImpl::ColliderPose(Collider& c, btTransform& out) {
+  const Transform& t = c.transform();
+  Vec3 p = t.TransformPoint(c.localCenter());
+  Quat raw = t.rotation();
+  if (c.poseBasisOk_ && std::memcmp(&raw, &c.poseRot_, sizeof raw) == 0) {
+    if (!Finite(p)) return false;
+    const float* m = c.poseBasis_;
+    out = btTransform(btMatrix3x3(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]), ToBt(p));
+    return true;
+  }
+  Quat q = raw.Normalized();
+  if (!Finite(p) || !Finite(q)) return false;
+  out = btTransform(ToBt(q), ToBt(p));
+  const btMatrix3x3& b = out.getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) c.poseBasis_[3 * r + k] = b[r][k];
+  c.poseRot_ = raw;
+  c.poseBasisOk_ = true;
+  return true;
+}
 
 Collider* PhysicsBody::ColliderAt(int childIndex) const {
   if (kind != BodyKind::Compound) return collider;

@@ -103,6 +103,7 @@ struct PhysicsWorldImpl {
   void Sync(bool stepping);
   void PlaceColliders();
   btCollisionShape* ReshapeIfChanged(Collider& c);
+  static bool ColliderPose(Collider& c, btTransform& out);
   bool TakeMove(Collider& c, btTransform& pose);
   bool SetRelative(Collider& c, const btTransform& bodyPose, const btTransform& pose, btTransform& rel);
   void SyncCompound(PhysicsBody& b);
