@@ -58,7 +58,8 @@ class Collider : public Component {
   Rigidbody* attached_ = nullptr;
   bool placedTrigger_ = false;
   uint64_t syncedStamp_ = 0;
-  uint64_t chain_ = 0;  // digest of the ancestors, to notice a move to another parent
+  uint64_t stampNow_ = 0;  // read once a sync, when it places the collider
+  uint64_t chain_ = 0;     // digest of the ancestors, to notice a move to another parent
   Vec3 lossy_{1, 1, 1};
   ShapeDesc desc_;
   int layer_ = -1;

@@ -775,6 +775,7 @@ void PhysicsWorldImpl::PlaceColliders() {
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = *colliders[i];
     uint64_t stamp = c.transform().changeStamp();
+    c.stampNow_ = stamp;
     bool reparented = false;
     if (stamp != c.syncedStamp_) {
       c.lossy_ = c.transform().lossyScale();
@@ -801,7 +802,8 @@ btCollisionShape* PhysicsWorldImpl::ReshapeIfChanged(Collider& c) {
 
 // The collider's world pose, when its transform changed since the last sync.
 bool PhysicsWorldImpl::TakeMove(Collider& c, btTransform& pose) {
-  uint64_t stamp = c.transform().changeStamp();
+  // Placement read the stamp at the start of this sync; nothing moves in between.
+  uint64_t stamp = c.stampNow_;
   if (stamp == c.syncedStamp_) return false;
   c.syncedStamp_ = stamp;
   return ColliderPose(c, pose);
