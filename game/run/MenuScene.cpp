@@ -101,6 +101,9 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
 
   // The idle trick: a hop of the runner on its board, up and down in 0.7 s.
   page.curveJump.keys = {{0, 0, 4, 4}, {0.35f, 1.2f, 0, 0}, {0.7f, 0, -4, -4}};
+  // The chaser waits at the runner's side, a step behind; the police car is parked by the next lane.
+  page.pointStartEnemyLeft = {-1.6f, 0, 0.8f};
+  page.pointPoliceCar = {3.6f, 0, 7};
 
   // The menu: counters on top, the title, "Tap to play" and the page buttons below.
   GameObject* menu = NewCanvas(w, "containUIMenu", main, 5);

@@ -1,10 +1,12 @@
 #include "game/run/PageMainGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/anim/Animator.h"
 #include "engine/input/InputQueue.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Adverts.h"
@@ -19,17 +21,23 @@
 #include "game/run/PageHighScore.h"
 #include "game/run/StandInPage.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/ShadowFixed.h"
 #include "game/tasks/MessageTaskController.h"
 #include "game/text/TextTable.h"
 #include "game/track/TerrainController.h"
+#include "game/track/TerrainInformation.h"
 
 namespace vt {
 
 namespace {
-constexpr std::string_view kLeft = "left", kRight = "right", kUp = "up", kDown = "down";
+// The runner's body takes the place its transform was given, instead of putting it back.
+void Teleported(World& world, GameObject* runner) {
+  if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) physics->MarkTeleported(*runner);
 }
+constexpr std::string_view kLeft = "left", kRight = "right", kUp = "up", kDown = "down";
+}  // namespace
 
 void PageMainGame::Awake() {
   input_ = world().Find<InputQueue>();
@@ -177,6 +185,7 @@ void PageMainGame::Update() {
     buttonPlay->Click();
   }
   if (mesAniStart) UpdateStartScene(dt);
+  CarryMenuProps();
   if (containUIMenu && containUIMenu->activeInHierarchy()) {
     UpdateIdleTrick(dt);
     RefreshCounters();
@@ -191,13 +200,6 @@ void PageMainGame::Update() {
 
 // ---------------------------------------------------------------------------------------------
 // The run reset and the menu scene
-
-namespace {
-// The runner's body takes the place its transform was given, instead of putting it back.
-void Teleported(World& world, GameObject* runner) {
-  if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) physics->MarkTeleported(*runner);
-}
-}  // namespace
 
 Animator* PageMainGame::PageAnimator() { return GetComponent<Animator>(); }
 
@@ -285,8 +287,8 @@ void PageMainGame::CreateCharacters() {
   if (hero) {
     m.speedPercentHero = hero->speedPercent;
     session.groundProbe.Register(hero);
-    hero->CallAniMenu(hero->aniRunSkis.empty() ? hero->aniIdleMenu : hero->aniRunSkis, 1, true);
   }
+  PlayMenuBoardClip();
   // The camera rig rests at the track's resting height looking at the runner, who faces it; it
   // follows the runner once the run begins.
   if (CameraController* follow = world().Find<CameraController>()) follow->RestAt(m.pointHeroTerrain);
@@ -294,6 +296,98 @@ void PageMainGame::CreateCharacters() {
   mesFakeJump = false;
   originPointJump = at.y;
   ScheduleIdleTrick();
+  PlaceMenuProps(runner);
+}
+
+void PageMainGame::PlayMenuBoardClip() {
+  const Modules& m = modules();
+  HeroController* hero = Runner();
+  if (!hero) return;
+  // A hoverbike code stands the runner on the cable pose; any other board on the board pose.
+  const std::string& code = m.codeSkisTrying.empty() ? m.codeSkisUse : m.codeSkisTrying;
+  bool hover = std::find(m.listIDSkisHover.begin(), m.listIDSkisHover.end(), code) != m.listIDSkisHover.end();
+  const std::string& clip = hover ? hero->aniRunCable : hero->aniRunSkis;
+  hero->CallAniMenu(clip.empty() ? hero->aniIdleMenu : clip, 1, true);
+}
+
+EnemyController* PageMainGame::Chaser() {
+  if (!createEnemyLeft || createEnemyLeft->destroyed()) return nullptr;
+  return createEnemyLeft->GetComponent<EnemyController>();
+}
+
+void PageMainGame::PlaceMenuProps(GameObject* runner) {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  // The vehicle templates the run uses: the first of each list until the boards say otherwise.
+  GameObject* skis = m.listSkisUse.empty() ? nullptr : m.listSkisUse.front();
+  if (HeroController* hero = Runner()) {
+    hero->mySkis = skis;
+    if (!m.listJetpackUse.empty()) hero->myJetpack = m.listJetpackUse.front();
+    if (!m.listBoatUse.empty()) hero->myBoat = m.listBoatUse.front();
+  }
+
+  // The police car stands on the segment after the one under the runner and goes with it.
+  CancelInvoke("HideCarPolice");
+  TerrainController* track = session.track.get();
+  GameObject* segment = track && track->listShowTerrain.size() > 1 && track->listShowTerrain[1]
+                            ? &track->listShowTerrain[1]->gameObject()
+                            : nullptr;
+  propSegment_ = segment;
+  if (policeCar) {
+    if (!carPolice || carPolice->destroyed())
+      carPolice = world().Instantiate(*policeCar, Vec3{}, Quat{}, nullptr);
+    carPolice->SetActive(true);
+    carPolice->transform().setPosition(
+        {pointPoliceCar.x, pointPoliceCar.y + m.pointHeroTerrain, pointPoliceCar.z});
+  }
+
+  // The board under the runner's feet (no model while the board list is empty).
+  Modules::SetModelUseItem(runner, Runner() ? std::string_view(Runner()->idHero) : std::string_view(), skis,
+                           "Skis");
+
+  // Water under the runner: the path that carries it there shows.
+  if (seaPathUse && !seaPathUse->destroyed()) seaPathUse->SetActive(false);
+  propSegmentZ_ = segment ? segment->transform().position().z : 0;
+  if (PhysicsWorld* physics = world().Find<PhysicsWorld>(); physics && seaPath) {
+    RaycastHit hit;
+    Vec3 from = runner->transform().position() + Vec3{0, 1, 0};
+    if (physics->Raycast(from, {0, -1, 0}, hit, 50) && hit.collider &&
+        hit.collider->gameObject().tag() == "WaterSurface") {
+      if (!seaPathUse || seaPathUse->destroyed())
+        seaPathUse = world().Instantiate(*seaPath, Vec3{}, Quat{}, nullptr);
+      seaPathUse->SetActive(true);
+      seaPathUse->transform().setPosition({0, 0, 0});
+    }
+  }
+
+  // The chaser, new for every menu, beside the runner in its menu pose.
+  if (createEnemyLeft && !createEnemyLeft->destroyed()) world().Destroy(createEnemyLeft);
+  createEnemyLeft = nullptr;
+  if (enemyLeft) {
+    Vec3 at{pointStartEnemyLeft.x, pointStartEnemyLeft.y + m.pointHeroTerrain, pointStartEnemyLeft.z};
+    createEnemyLeft = world().Instantiate(*enemyLeft, at, Quat{}, m.containMainGame);
+    if (EnemyController* chaser = Chaser()) chaser->CallAniMenu(chaser->aniIdleStart, 1);
+  }
+}
+
+void PageMainGame::HideCarPolice() {
+  propSegment_ = nullptr;
+  for (GameObject* prop : {carPolice, seaPathUse})
+    if (prop && !prop->destroyed()) prop->SetActive(false);
+}
+
+void PageMainGame::CarryMenuProps() {
+  // The car and the water path go with the segment they stand on as the track starts to move. They
+  // are not put under it: a segment's renderers are counted when the pool is built.
+  if (!propSegment_ || propSegment_->destroyed()) return;
+  float dz = propSegment_->transform().position().z - propSegmentZ_;
+  if (dz == 0) return;
+  propSegmentZ_ += dz;
+  for (GameObject* prop : {carPolice, seaPathUse}) {
+    if (!prop || prop->destroyed() || !prop->activeSelf()) continue;
+    Vec3 p = prop->transform().position();
+    prop->transform().setPosition({p.x, p.y, p.z + dz});
+  }
 }
 
 void PageMainGame::ScheduleIdleTrick() {
@@ -334,7 +428,7 @@ void PageMainGame::UpdateIdleTrick(float dt) {
   }
   if (!hero->AnimatorIsPlaying()) {
     mesFakeJump = false;
-    hero->CallAniMenu(hero->aniRunSkis.empty() ? hero->aniIdleMenu : hero->aniRunSkis, 1, true);
+    PlayMenuBoardClip();
     ScheduleIdleTrick();
   }
 }
@@ -375,6 +469,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
   const auto& shout = audio.clips.audioPoStart;
   if (m.indexLanguage >= 0 && size_t(m.indexLanguage) < shout.size())
     audio.PlayAudioClipFree(shout[size_t(m.indexLanguage)]);
+  if (EnemyController* chaser = Chaser()) chaser->CallAniMenu(chaser->aniRunStart, 1.35f);
   if (Animator* anim = PageAnimator(); anim && anim->SetTrigger("TriPlay")) {
     if (containUIMenu) containUIMenu->SetActive(false);
     return;
@@ -411,6 +506,17 @@ void PageMainGame::StartMainGame() {
   if (!(timeAniStart > 0)) timeAniStart = 1;
   runTimeAniStart = 0;
   mesAniStart = true;
+  // The chaser sets off from its menu place towards its place behind the runner.
+  if (EnemyController* chaser = Chaser()) {
+    Transform& t = chaser->transform();
+    Vec3 own = t.position();
+    Vec3 show = chaser->pointShow ? chaser->pointShow->transform().position() : own;
+    t.setPosition({show.x, own.y, show.z});
+    t.setRotation(Quat{});
+    chaser->CallAniMenu(chaser->aniRun, 0.8f);
+    pointEnemyLeftTarget = {chaser->pointX, own.y, chaser->pointZNear};
+  }
+  Invoke("HideCarPolice", 5);
 }
 
 void PageMainGame::UpdateStartScene(float dt) {
@@ -420,6 +526,10 @@ void PageMainGame::UpdateStartScene(float dt) {
       Vec3 p = Vec3::MoveTowards(runner->transform().position(), pointHeroTarget, speedWalkStart * dt);
       runner->transform().setPosition(p);
       Teleported(world(), runner);
+    }
+    if (EnemyController* chaser = Chaser()) {
+      Transform& t = chaser->transform();
+      t.setPosition(Vec3::MoveTowards(t.position(), pointEnemyLeftTarget, speedWalkStart * dt));
     }
     runTimeAniStart += dt;
     return;
@@ -454,6 +564,7 @@ void PageMainGame::BeginPlay() {
       }
     }
   }
+  if (ChaserLink* chaser = session.chaser.get()) chaser->ReStart(false);
   session.daily.HideMissionsChallenge();
   if (m.gameGuide == "YES") {
     if (m.SetAllowHoverbike(false)) {

@@ -12,6 +12,7 @@
 namespace vt {
 
 class Animator;
+class EnemyController;
 class HeroController;
 class InputQueue;
 class UiButton;
@@ -57,6 +58,19 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   float speedWalkStart = 7.5f;
   // Totals last shown on the menu counters.
   int32_t oldValueSkis = 0, oldValueKeys = 0;
+  // The menu scene around the runner: the chaser (its template, its copy, where it stands and where it
+  // walks to at the start), the police car and the water path (templates, their copies made once, the
+  // car's place), and the camera rig. A place's y is added to the track's resting height.
+  GameObject* enemyLeft = nullptr;
+  GameObject* createEnemyLeft = nullptr;
+  Vec3 pointStartEnemyLeft{};
+  Vec3 pointEnemyLeftTarget{};
+  GameObject* policeCar = nullptr;
+  GameObject* carPolice = nullptr;
+  Vec3 pointPoliceCar{};
+  GameObject* seaPath = nullptr;
+  GameObject* seaPathUse = nullptr;
+  GameObject* parentCam = nullptr;
 
   static void Reflect(TypeBuilder<PageMainGame>& t) {
     t.field("originSwipeDistX", &PageMainGame::originSwipeDistX)
@@ -66,7 +80,10 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
         .field("curveJump", &PageMainGame::curveJump)
         .method("StartMainGame", &PageMainGame::StartMainGame)
         .method("RunJumpIdleMenu", &PageMainGame::RunJumpIdleMenu)
-        .method("ClickPlay", &PageMainGame::ClickPlay);
+        .method("ClickPlay", &PageMainGame::ClickPlay)
+        .field("pointStartEnemyLeft", &PageMainGame::pointStartEnemyLeft)
+        .field("pointPoliceCar", &PageMainGame::pointPoliceCar)
+        .method("HideCarPolice", &PageMainGame::HideCarPolice);
   }
 
   PageMainGame() = default;
@@ -88,6 +105,10 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   void CreateCharacters();
   // The menu's idle trick, when none runs and the menu shows.
   void RunJumpIdleMenu();
+  // The menu's police car and water path leave once the run is under way.
+  void HideCarPolice();
+  // The chaser's copy, or null.
+  EnemyController* Chaser();
 
   // The end of a run (RunEnder): game over adds the run's coins, keeps a new best and leads to the
   // after-run pages; the decision offers the first-play bonus or the win result first.
@@ -131,6 +152,9 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   void UpdateIdleTrick(float dt);
   void RefreshCounters();
   void ScheduleIdleTrick();
+  void PlaceMenuProps(GameObject* runner);
+  void CarryMenuProps();
+  void PlayMenuBoardClip();
   Animator* PageAnimator();
 
   void Swipe(std::string_view dir);
@@ -141,8 +165,10 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   GameObject* runnerObject_ = nullptr;
   int runnerId_ = 0;
   HeroController* runner_ = nullptr;
-  bool gameOverDone_ = false;  // this run's game over has paid out
-  bool menuReady_ = false;     // the first run reset has built the menu
+  bool gameOverDone_ = false;          // this run's game over has paid out
+  bool menuReady_ = false;             // the first run reset has built the menu
+  GameObject* propSegment_ = nullptr;  // the segment the menu's car and water path stand on
+  float propSegmentZ_ = 0;             // its z when they were last moved with it
   int shownSkis_ = -1, shownKeys_ = -1, shownCoin_ = -1, shownCoinPlay_ = -1;
   float shownBest_ = -1;
 

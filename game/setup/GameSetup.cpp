@@ -155,7 +155,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kBarrier);
     physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kItem);
   }
-  LoadContent(content, contentDir, {"characters", onTrack ? "terrains" : "testground"});
+  LoadContent(content, contentDir, {"characters", "props", onTrack ? "terrains" : "testground"});
 
   // The main page and its container: the menu, the run and the pages after it.
   GameObject* mainGame = world.CreateObject("MainGame");
@@ -198,6 +198,11 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     // main page's first run reset opens the menu.
     MenuScene::Build(world, m, *page);
     page->pressPlayWhenReady = start.pressPlay;
+    // The menu scene's chaser, police car and water path, and the camera rig they are seen from.
+    page->enemyLeft = content.prefabs.Get("Chaser001");
+    page->policeCar = content.prefabs.Get("PoliceCar");
+    page->seaPath = content.prefabs.Get("SeaPath");
+    page->parentCam = camObject;
     TrackBuild track = TrackSetup::BuildTrack(world, content.prefabs, contentDir, camObject);
     content.errors.insert(content.errors.end(), track.errors.begin(), track.errors.end());
     if (track.ok()) {
