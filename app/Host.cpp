@@ -1,6 +1,7 @@
 #include "app/Host.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "app/DemoScene.h"
 #include "engine/app/Dump.h"
+#include "engine/app/Replay.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/ControllerHaptics.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Excerpt.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/ScriptedAdProvider.h"
@@ -56,6 +59,9 @@ struct Platform {
   ScriptedInput script;
   SoundLibrary sounds;
 
+  uint64_t seed = 0;                // the generator's seed, given or drawn
+  std::filesystem::path replayDir;  // the folder a replay plays in, removed after
+
   void JoinWorld(World& world) {
     Services& s = world.services();
     s.Set<Preferences>(&prefs);
@@ -68,13 +74,38 @@ struct Platform {
   }
 };
 
+// A replay plays in a folder of its own, made for it and removed after, holding the store its run
+// started from: the player's own progress is neither read nor touched.
+std::filesystem::path ReplayFolder(const Replay& replay, std::string& err) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "voltrush-replay-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) {
+    err = "cannot make a folder to play the replay in";
+    return {};
+  }
+  Preferences store;
+  store.Open(std::filesystem::path(tmpl) / Preferences::kFileName);
+  for (const ReplayStoreEntry& e : replay.store) {
+    if (e.isInt)
+      store.SetInt(e.key, e.number);
+    else
+      store.SetString(e.key, e.text);
+  }
+  if (!store.Flush()) {
+    err = "cannot write the replay's stored progress";
+    return {};
+  }
+  return tmpl;
+}
+
 bool SetUpPlatform(const Options& opt, Platform& p) {
   std::string err;
-  std::filesystem::path dir = DataDir::Create(opt.dataDir, &err);
+  std::filesystem::path dir =
+      opt.replay ? ReplayFolder(*opt.replay, err) : DataDir::Create(opt.dataDir, &err);
   if (dir.empty()) {
     std::fprintf(stderr, "voltrush: %s\n", err.c_str());
     return false;
   }
+  if (opt.replay) p.replayDir = dir;
   // A store that cannot open leaves the game running on defaults; nothing is lost on disk.
   p.prefs.Open(dir / Preferences::kFileName);
   uint64_t seed = opt.seed ? *opt.seed : kHeadlessSeed;
@@ -82,10 +113,13 @@ bool SetUpPlatform(const Options& opt, Platform& p) {
     // A windowed game without --seed gets a fresh track each launch.
     seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
   }
+  p.seed = seed;
   p.random.Seed(seed);
   Device& dev = p.device;
-  dev.Open(dir, opt.headless ? std::optional<uint64_t>(seed) : std::nullopt);
-  if (!opt.lang.empty()) {
+  dev.Open(dir, opt.headless || opt.replay ? std::optional<uint64_t>(seed) : std::nullopt);
+  if (opt.replay) {
+    dev.PinLanguage(opt.replay->language);  // an unknown language stays unknown
+  } else if (!opt.lang.empty()) {
     dev.PinLanguage(opt.lang);
   } else if (opt.headless) {
     dev.PinLanguage("en");
@@ -107,9 +141,43 @@ std::string ExeDir() {
 
 void RegisterGameFrameLabels() { RegisterGameLabels(); }
 
+// A recorded run reads a pinned clock and language, so that its replay reads the same ones.
+bool StartRecording(const Options& opt, Platform& p, const std::string& contentDir, ReplayWriter& writer) {
+  Device& dev = p.device;
+  if (!dev.datePinned()) dev.PinDate(dev.Now());
+  if (opt.lang.empty() && !opt.headless) dev.PinLanguage(dev.languageTag());
+  Replay header;
+  header.contentVersion = ContentFingerprint(contentDir);
+  header.seed = p.seed;
+  header.date = dev.Now().ToString();
+  header.language = dev.languageTag();
+  header.tutorial = opt.tutorial;
+  header.play = opt.play;
+  header.ads = !opt.ads.empty() ? opt.ads : opt.headless ? "nofill" : "card";
+  for (Preferences::Entry& e : p.prefs.Entries())
+    header.store.push_back({std::move(e.key), e.isInt, e.number, std::move(e.text)});
+  std::string err;
+  if (!writer.Open(opt.recordPath, header, err)) {
+    std::fprintf(stderr, "voltrush: --record %s: %s\n", Excerpt(opt.recordPath, 80).c_str(), err.c_str());
+    return false;
+  }
+  return true;
+}
+
 int RunGame(const Options& opt) {
   Platform platform;
   if (!SetUpPlatform(opt, platform)) return 1;
+  // The replay's folder goes when the game is done with it, however the run ends.
+  struct RemoveAfter {
+    Platform& p;
+    ~RemoveAfter() {
+      if (p.replayDir.empty()) return;
+      p.prefs.Close();
+      std::error_code ec;
+      std::filesystem::remove_all(p.replayDir, ec);
+    }
+  } removeAfter{platform};
+  const Replay* replay = opt.replay.get();
 
   SoundLibrary& sounds = platform.sounds;
   sounds.LoadFolder(SoundLibrary::LocateSoundsDirectory(ExeDir()));
@@ -181,6 +249,9 @@ int RunGame(const Options& opt) {
   ui.SetFonts(&fonts);
   const std::string contentDir = opt.contentDir.empty() ? std::string(VT_CONTENT_DIR) : opt.contentDir;
   ui.SetContentDir(contentDir);
+  // The recording starts before the game reads the store, the clock or the language.
+  ReplayWriter recorder;
+  if (!opt.recordPath.empty() && !StartRecording(opt, platform, contentDir, recorder)) return 1;
   // Button clicks are game sounds: the game-sounds switch silences them with the rest.
   ui.onButtonSound = [&sounds, &session](const AssetRef& ref) {
     session.audio.PlayAudioClipFree(
@@ -192,7 +263,7 @@ int RunGame(const Options& opt) {
   std::unique_ptr<AdProvider> adProvider;
   if (!opt.ads.empty()) {
     adProvider = std::make_unique<ScriptedAdProvider>(*ScriptedAdProvider::Parse(opt.ads));
-  } else if (opt.headless) {
+  } else if (opt.headless && !opt.adCard) {
     adProvider = std::make_unique<ScriptedAdProvider>(ScriptedAdProvider::Answer::nofill);
   } else {
     adProvider = std::make_unique<AdCard>(world);
@@ -214,6 +285,9 @@ int RunGame(const Options& opt) {
     std::fprintf(stderr, "voltrush: the content in %s cannot run; nothing was started\n", contentDir.c_str());
     return 1;
   }
+
+  // A replay's screen is the recorded one, whatever the window.
+  int replayW = 0, replayH = 0;
 
   auto last = std::chrono::steady_clock::now();
   const auto started = last;
@@ -241,7 +315,7 @@ int RunGame(const Options& opt) {
         window.HandleEvent(e);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
           window.SetFullscreen(!window.fullscreen());
-        sdlInput->Handle(e, input);
+        if (!replay) sdlInput->Handle(e, input);  // a replay plays the recorded input only
       }
       if (window.closeRequested()) quit = true;
       if (window.TakeResized()) {
@@ -254,11 +328,27 @@ int RunGame(const Options& opt) {
       last = now;
     }
     script.Feed(next, input);
+    if (replay) {
+      if (size_t(next) > replay->frames.size()) break;
+      const ReplayFrame& f = replay->frames[size_t(next - 1)];
+      if (f.screenW != replayW || f.screenH != replayH) {
+        replayW = f.screenW;
+        replayH = f.screenH;
+        input.SetScreenSize(replayW, replayH);
+        ui.SetScreenSize(replayW, replayH);
+        if (opt.headless) renderer->SetViewport(replayW, replayH);
+      }
+      for (const InputEvent& e : f.events) input.Push(e);
+      dt = f.dt;
+    }
     {
       // The frame's saves commit together before it ends: a game over's many cost one sync.
       Preferences::Batch frameSaves(platform.prefs);
       world.Step(dt);
     }
+    if (recorder.open())
+      recorder.Frame(dt, world.clock().unscaledTime, input.screenWidth(), input.screenHeight(),
+                     input.events());
     drawCalls += drawing.stats().drawCalls;
     if (!opt.headless) window.Swap();
     if (platform.device.datePinned()) platform.device.AdvancePinned(world.clock().unscaledDeltaTime);
@@ -279,6 +369,11 @@ int RunGame(const Options& opt) {
       std::fprintf(stderr, "voltrush: cannot write the screenshot: %s\n", renderer->lastError().c_str());
       status = 1;
     }
+  }
+  if (recorder.open() && !recorder.Finish()) {
+    std::fprintf(stderr, "voltrush: --record %s could not be written whole\n",
+                 Excerpt(opt.recordPath, 80).c_str());
+    status = 1;
   }
   if (!opt.dumpPath.empty() && !platform.dump.Write(opt.dumpPath, world)) status = 1;
   // After the dump, which records the last frame as it was played.

@@ -59,6 +59,8 @@ std::string UsageText() {
          "  --ads ANSWER               adverts answer scripted: watched, skipped, nofill, never, twice\n"
          "  --play                     press play once the menu shows\n"
          "  --tutorial no|yes          start as a returning player, or force the tutorial run\n"
+         "  --record FILE              write a replay of the run (what it reads from outside)\n"
+         "  --replay FILE              play a replay back; the run's flags come from the file\n"
          "  --help, --version\n";
 }
 
@@ -140,6 +142,7 @@ bool UsesLabel(const FrameSpec& f) { return !f.label.empty(); }
 
 ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
   auto fail = [](std::string msg) { return ParseResult{false, std::move(msg)}; };
+  std::vector<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](std::string_view& v) {
@@ -225,15 +228,50 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       std::vector<ScriptedAction> acts;
       if (!ParseScript(v, acts, err)) return fail("--input: " + err);
       o.input.insert(o.input.end(), acts.begin(), acts.end());
+    } else if (a == "--record" || a == "--replay") {
+      if (!value(v) || v.empty()) return fail(std::string(a) + " needs a file name");
+      if (!NameablePath(v, 8))
+        return fail(std::string(a) + ": " + Excerpt(v) + " is too long a path for this system");
+      (a == "--record" ? o.recordPath : o.replayPath) = v;
     } else {
       return fail("unknown flag " + Excerpt(a) + " (see --help)");
     }
+    given.push_back(a);
   }
+  if (!o.replayPath.empty()) {
+    // A replay brings everything its run read from outside; a flag that changes that would play a
+    // different run.
+    for (std::string_view f : {"--record", "--seed", "--date", "--lang", "--input", "--tutorial", "--play",
+                               "--ads", "--demo", "--data-dir"})
+      if (std::find(given.begin(), given.end(), f) != given.end())
+        return fail("--replay takes the run's flags from its file: leave out " + std::string(f));
+    if (o.frames && UsesLabel(*o.frames))
+      return fail("--replay counts plain frames: give --frames as a number");
+  }
+  if (!o.recordPath.empty() && o.demo) return fail("--record records the game, not the --demo scene");
   // The demo scene marks no moments, so a labelled frame would never come.
   if (o.demo && ((o.frames && UsesLabel(*o.frames)) ||
                  std::any_of(o.input.begin(), o.input.end(), [](auto& act) { return UsesLabel(act.frame); })))
     return fail("--demo has no moments to count from: give its frames as plain numbers, not LABEL+N");
   return {};
+}
+
+void UseReplay(Options& o, std::shared_ptr<const Replay> replay) {
+  const Replay& r = *replay;
+  o.seed = r.seed;
+  o.date = r.date;
+  o.lang = r.language;
+  o.tutorial = r.tutorial;
+  o.play = r.play;
+  o.adCard = r.ads == "card";
+  o.ads = o.adCard ? "" : r.ads;
+  const long recorded = long(r.frames.size());
+  if (!o.frames || o.frames->offset > recorded) o.frames = FrameSpec{"", recorded};
+  if (!o.headless && o.windowWidth == 0) {
+    o.windowWidth = r.frames.front().screenW;
+    o.windowHeight = r.frames.front().screenH;
+  }
+  o.replay = std::move(replay);
 }
 
 }  // namespace vt

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/Replay.h"
 #include "engine/app/ScriptedInput.h"
 
 namespace vt {
@@ -32,6 +34,12 @@ struct Options {
   std::string ads;   // scripted advert answer (see ScriptedAdProvider); empty: the card in a window
   int windowWidth = 0, windowHeight = 0;  // 0: the default size
   std::vector<ScriptedAction> input;
+  std::string recordPath;  // --record: write what the run reads from outside to this replay file
+  std::string replayPath;  // --replay: play this replay file back
+  // The replay being played (read by the program before the game starts), and whether its run
+  // answered adverts with the window's card.
+  std::shared_ptr<const Replay> replay;
+  bool adCard = false;
 };
 
 struct ParseResult {
@@ -40,6 +48,8 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(int argc, const char* const* argv, Options& out);
+// The replay's run flags take the place of the command line's; --frames, when given, may stop earlier.
+void UseReplay(Options& o, std::shared_ptr<const Replay> replay);
 std::string UsageText();
 
 }  // namespace vt

@@ -501,6 +501,23 @@ void Preferences::MoveAside() {
   }
 }
 
+std::vector<Preferences::Entry> Preferences::Entries() const {
+  std::vector<Entry> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    Entry e;
+    e.key = key;
+    if (const int* n = std::get_if<int>(&value)) {
+      e.isInt = true;
+      e.number = *n;
+    } else {
+      e.text = std::get<std::string>(value);
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
   auto it = values_.find(key);
   if (it != values_.end())

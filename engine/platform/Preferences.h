@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,6 +53,16 @@ class Preferences {
   void SetInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Every key with its value, staged writes included, in key order (a replay keeps the store its run
+  // started from).
+  struct Entry {
+    std::string key;
+    bool isInt = false;
+    int number = 0;
+    std::string text;
+  };
+  std::vector<Entry> Entries() const;
 
   // Writes what changed since the last flush in one committed transaction; once this
   // returns true the values survive the process being killed (and a power cut). On

@@ -10,34 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/ProgramRun.h"
+
 namespace {
 
-std::string Binary() { return std::string(VT_BINARY_DIR) + "/app/voltrush"; }
-
-std::string TempDir() {
-  char tmpl[] = "/tmp/vt-program-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
-int RunVoltrush(const std::string& args, std::string* out = nullptr) {
-  std::string cmd = Binary() + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int status = pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vt::test::Binary;
+using vt::test::RunVoltrush;
+using vt::test::Slurp;
+using vt::test::TempDir;
 
 TEST(ProgramTest, HeadlessRunWritesAValidDump) {
   std::string dir = TempDir();
