@@ -15,9 +15,11 @@
 #include "engine/ui/UiText.h"
 #include "game/core/Modules.h"
 #include "game/run/ButtonStatus.h"
+#include "game/run/ColorBGWinLose.h"
 #include "game/run/MessageBonusFirst.h"
 #include "game/run/PageHighScore.h"
 #include "game/run/PageMainGame.h"
+#include "game/run/ResultOnlineBox.h"
 #include "game/run/StandInPage.h"
 #include "game/run/UiKit.h"
 #include "game/tasks/TaskPages.h"
@@ -215,6 +217,31 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
       [closer] { closer->ButtonCloseBox(); }, 26, true);
   bonus->SetActive(false);
   page.dialogs.push_back(bonus);
+
+  // The win-running result box: a card in the result's colours under the win words, okay back to the
+  // menu with the run kept, close on to the after-run pages.
+  GameObject* result = NewCanvas(w, "resultOnlineBox", nullptr, 35);
+  m.resultOnlineBox = result;
+  GameObject* resultShade = Node(w, "Shade", result, {0, 0}, {1, 1}, {}, {});
+  resultShade->AddComponent<UiImage>()->color = {0, 0, 0, 0.5f};
+  resultShade->AddComponent<UiButton>()->playSound = false;  // takes the taps the box covers
+  GameObject* holder = Center(w, "parentResultOnline", result, {0, -40}, {400, 300});
+  m.parentResultOnline = holder;
+  auto* colors = holder->AddComponent<ColorBGWinLose>();
+  GameObject* glow = Center(w, "Glow", holder, {0, 0}, {420, 320});
+  colors->matGlow = Panel(glow, {1, 1, 1, 0.6f}, 34);
+  GameObject* card = Center(w, "Background", holder, {0, 0}, {400, 300});
+  colors->matBackground = Panel(card, {1, 1, 1, 0.95f}, 28);
+  auto* answer = result->AddComponent<ResultOnlineBox>();
+  Button(
+      w, "ButtonOkay", holder, {-100, -100}, {180, 64}, "playGoHome", kHome,
+      [answer] { answer->ButtonOkay(); }, 24, true);
+  Button(
+      w, "ButtonClose", holder, {100, -100}, {180, 64}, "otherTapContinue", kButton,
+      [answer] { answer->ButtonClose(); }, 20, true);
+  holder->SetActive(false);
+  result->SetActive(false);
+  page.dialogs.push_back(result);
 
   // The win / lose words: a backdrop and the four texts of ShowMessageWinLose.
   GameObject* winLose = NewCanvas(w, "panelTextEffectWinLose", nullptr, 40);

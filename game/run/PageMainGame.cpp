@@ -18,6 +18,7 @@
 #include "game/core/GameMoments.h"
 #include "game/core/Modules.h"
 #include "game/run/ButtonStatus.h"
+#include "game/run/ColorBGWinLose.h"
 #include "game/run/PageHighScore.h"
 #include "game/run/StandInPage.h"
 #include "game/runner/CameraController.h"
@@ -299,14 +300,17 @@ void PageMainGame::CreateCharacters() {
   PlaceMenuProps(runner);
 }
 
-void PageMainGame::PlayMenuBoardClip() {
+bool PageMainGame::OnHoverbike() const {
   const Modules& m = modules();
+  const std::string& code = m.codeSkisTrying.empty() ? m.codeSkisUse : m.codeSkisTrying;
+  return std::find(m.listIDSkisHover.begin(), m.listIDSkisHover.end(), code) != m.listIDSkisHover.end();
+}
+
+void PageMainGame::PlayMenuBoardClip() {
   HeroController* hero = Runner();
   if (!hero) return;
   // A hoverbike code stands the runner on the cable pose; any other board on the board pose.
-  const std::string& code = m.codeSkisTrying.empty() ? m.codeSkisUse : m.codeSkisTrying;
-  bool hover = std::find(m.listIDSkisHover.begin(), m.listIDSkisHover.end(), code) != m.listIDSkisHover.end();
-  const std::string& clip = hover ? hero->aniRunCable : hero->aniRunSkis;
+  const std::string& clip = OnHoverbike() ? hero->aniRunCable : hero->aniRunSkis;
   hero->CallAniMenu(clip.empty() ? hero->aniIdleMenu : clip, 1, true);
 }
 
@@ -402,15 +406,19 @@ void PageMainGame::RunJumpIdleMenu() {
   GameObject* runner = modules().mainCharacter;
   HeroController* hero = Runner();
   if (!runner || !hero) return;
-  const std::vector<std::string>& tricks =
-      hero->aniJumpSkis.empty() ? hero->aniJumpNormal : hero->aniJumpSkis;
+  // A board does its tricks with a sound; a hoverbike does the cable tricks in silence.
+  const bool hover = OnHoverbike();
+  const std::vector<std::string>& board = hover ? hero->aniJumpCable : hero->aniJumpSkis;
+  const std::vector<std::string>& tricks = board.empty() ? hero->aniJumpNormal : board;
   if (!tricks.empty()) {
     Random* random = world().Find<Random>();
     size_t i = random ? size_t(random->RangeExclusive(0, int(tricks.size()))) : 0;
     hero->CallAniMenu(tricks[i], 1.75f, false);
   }
-  GameAudio& audio = session_(*this).audio;
-  audio.PlayAudioClipFree(audio.clips.audioSkisJumpStart);
+  if (!hover) {
+    GameAudio& audio = session_(*this).audio;
+    audio.PlayAudioClipFree(audio.clips.audioSkisJumpStart);
+  }
   timeRunJump = 0;
   originPointJump = runner->transform().position().y;
   mesFakeJump = true;
@@ -651,7 +659,10 @@ void PageMainGame::ShowMessageWinRunning() {
                                                : "topTopYourself";
   std::string note = "(" + std::string(TextTable::English(field)) + ")";
   ShowMessageWinLose(0, "", 0, note);
-  if (m.parentResultOnline) m.parentResultOnline->SetActive(true);
+  if (m.parentResultOnline) {
+    if (auto* colors = m.parentResultOnline->GetComponent<ColorBGWinLose>()) colors->SetColor(true);
+    m.parentResultOnline->SetActive(true);
+  }
   if (m.resultOnlineBox)
     m.resultOnlineBox->SetActive(true);
   else {

@@ -155,6 +155,8 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   void PlaceMenuProps(GameObject* runner);
   void CarryMenuProps();
   void PlayMenuBoardClip();
+  // The board of the menu pose (the trying code, else the selected one) is a hoverbike.
+  bool OnHoverbike() const;
   Animator* PageAnimator();
 
   void Swipe(std::string_view dir);

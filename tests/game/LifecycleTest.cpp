@@ -11,7 +11,9 @@
 #include "engine/platform/Adverts.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "game/core/Modules.h"
+#include "game/run/ColorBGWinLose.h"
 #include "game/run/PageMainGame.h"
 #include "game/runner/HeroController.h"
 #include "tests/game/TrackGame.h"
@@ -410,6 +412,39 @@ TEST(LifecycleTest, AContinueKeepsTheRunsScoreAndEndsItsPowerUps) {
   EXPECT_EQ(m.distanceEnemy(), 2);
   EXPECT_EQ(m.timeSaveMe, 2);
   EXPECT_FALSE(m.runGameOverEffect);
+}
+
+TEST(LifecycleTest, AWinningRunShowsTheResultBoxWhoseButtonsEndTheRunEitherWay) {
+  for (const bool okay : {true, false}) {
+    SCOPED_TRACE(okay ? "okay" : "close");
+    Lifecycle t;
+    ASSERT_TRUE(t.UntilMenu());
+    t.m.bonusFirst = 1;
+    t.TapToPlay();
+    ASSERT_TRUE(t.UntilPlay());
+    t.m.coinPlayer = 40;
+    t.m.winRunning = 3;
+    t.m.statusGame = StatusGame::over;
+    const int coins = t.m.totalCoin;
+    t.page().EndOfRunDecision();
+    ASSERT_TRUE(t.m.resultOnlineBox->activeSelf()) << "the run beat a board entry";
+    EXPECT_FALSE(t.page().containUIPlay->activeSelf());
+    EXPECT_TRUE(t.m.parentResultOnline->activeInHierarchy());
+    auto* back = Modules::SearchByName(t.m.parentResultOnline, "Background")->GetComponent<UiImage>();
+    auto* colors = t.m.parentResultOnline->GetComponent<ColorBGWinLose>();
+    EXPECT_EQ(back->color, colors->winBackground) << "in the win colours";
+    EXPECT_FALSE(t.page().CheckNoMessageShow()) << "Escape belongs to the box";
+    t.Press(t.m.resultOnlineBox, okay ? "ButtonOkay" : "ButtonClose");
+    EXPECT_FALSE(t.m.resultOnlineBox->activeSelf());
+    EXPECT_EQ(t.m.totalCoin, coins + 40) << "the run's coins are kept once";
+    if (okay) {
+      EXPECT_EQ(t.m.statusGame, StatusGame::menu) << "okay goes back to the menu";
+      EXPECT_EQ(t.shown(), "containMainGame");
+    } else {
+      EXPECT_EQ(t.m.winRunning, 0);
+      EXPECT_EQ(t.shown(), "containAchievement") << "close goes on to the after-run pages";
+    }
+  }
 }
 
 }  // namespace
