@@ -25,6 +25,9 @@ void Modules::ResetGame() {
   speedBoatUp = speedSneakerJump = speedBuleArrow = 0;
 
   coinPlayer = 0;
+  // The run's pickup counts.
+  itemsTaken.fill(0);
+  keysRun = 0;
   scorePlayer = 0;
   xPointPlayer = 1;
   xPointSecretBox = 0;

@@ -2,6 +2,7 @@
 // references), and its small shared routines. Owned by the World's GameSession; nothing here is static state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -299,6 +300,9 @@ struct ModulesRun {
   bool flyCamCatch = false;
   // Score counters of the streak tasks, grown by every scoring frame and cleared by what breaks them.
   float countScoreNoDiamond = 0;
+  // What the run's pickups gave: every pickup taken by kind, and the keys among them.
+  std::array<int32_t, kTypeItemsCount> itemsTaken{};
+  int32_t keysRun = 0;
   float countScoreNoJump = 0;
   float countScoreNoItem = 0;
 };

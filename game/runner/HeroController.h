@@ -204,6 +204,8 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   Rigidbody* rigidbody() const { return myRigid_; }
 
  private:
+  // The power-ups pick run clips by the board and the jetpack in use.
+  friend class HeroPowerUps;
   bool Flying() const;
   bool HoverbikeOrBoat() const;
   bool OnHoverbike() const;

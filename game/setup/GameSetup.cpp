@@ -28,6 +28,23 @@ namespace vt {
 namespace {
 
 constexpr const char* kRunnerPrefab = "Hero001";
+constexpr const char* kMagnetPrefab = "ItemMagnet";
+constexpr const char* kFlightLinesPrefab = "FlightLines";
+
+nlohmann::json PickupRecord(const Modules& m) {
+  nlohmann::json taken = nlohmann::json::object();
+  for (int k = 0; k < kTypeItemsCount; ++k)
+    if (m.itemsTaken[size_t(k)] > 0)
+      taken[std::string(TypeItemsName(TypeItems(k)))] = m.itemsTaken[size_t(k)];
+  return taken;
+}
+
+nlohmann::json PowerUpRecord(const Modules& m) {
+  return {{"usePower", m.usePower},        {"useMagnet", m.useMagnet},   {"useXPoint", m.useXPoint},
+          {"useDouble", m.useDouble},      {"useRocket", m.useRocket},   {"useJumper", m.useJumper},
+          {"useCable", m.useCable},        {"useJetBall", m.useJetBall}, {"blueArrow", m.speedBuleArrow > 0},
+          {"xPointPlayer", m.xPointPlayer}};
+}
 
 nlohmann::json RunnerRecord(const Modules& m) {
   GameObject* g = m.mainCharacter;
@@ -150,10 +167,9 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     m.gameGuide = start.tutorial == GameStart::Tutorial::yes ? "YES" : "NO";
   const bool onTrack = ground == GameGround::Track;
   if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) {
-    // Obstacles and pickups are shown and recycled, but hits and pickups come with the collision
-    // rules; until then the runner's body passes through them instead of being shoved about.
+    // Obstacles are shown and recycled, but hits come with the collision rules; until then the
+    // runner's body passes through them instead of being shoved about. Pickups are touched.
     physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kBarrier);
-    physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kItem);
   }
   LoadContent(content, contentDir, {"characters", "props", onTrack ? "terrains" : "testground"});
 
@@ -170,6 +186,9 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
 
   GameObject* runnerTemplate = RequireRunner(content, contentDir);
   if (!content.CanRun()) return;
+  // Pickups: the magnet's model and the flight lines with the shared effect pools.
+  m.itemMagnet = content.prefabs.Get(kMagnetPrefab);
+  if (onTrack) content.prefabs.Instantiate(kFlightLinesPrefab);
   // On the track the main page builds the runner from its template at every run reset.
   GameObject* runner = nullptr;
   if (onTrack) {
@@ -242,6 +261,18 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     dump->Add("totalScore", [&m] { return nlohmann::json(m.totalScore); });
     dump->Add("gameGuide", [&m] { return nlohmann::json(m.gameGuide); });
     dump->Add("stepGuide", [&m] { return nlohmann::json(m.stepGuide); });
+    // Pickups and power-ups.
+    dump->Add("coinPlayer", [&m] { return nlohmann::json(m.coinPlayer); });
+    dump->Add("keysRun", [&m] { return nlohmann::json(m.keysRun); });
+    dump->Add("itemsTaken", [&m] { return PickupRecord(m); });
+    dump->Add("powerups", [&m] { return PowerUpRecord(m); });
+    dump->Add("xPointSecretBox", [&m] { return nlohmann::json(m.xPointSecretBox); });
+    dump->Add("totalSkis", [&m] { return nlohmann::json(m.totalSkis); });
+    dump->Add("totalHeadStart", [&m] { return nlohmann::json(m.totalHeadStart); });
+    dump->Add("totalScoreBooster", [&m] { return nlohmann::json(m.totalScoreBooster); });
+    dump->Add("totalMysteryBox", [&m] { return nlohmann::json(m.totalMysteryBox); });
+    dump->Add("totalWheelSpin", [&m] { return nlohmann::json(m.totalWheelSpin); });
+    dump->Add("totalKey", [&m] { return nlohmann::json(m.totalKey); });
   }
 }
 
