@@ -16,6 +16,7 @@ import shutil
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TERRAINS = os.path.join(ROOT, "content", "terrains")
 SCENES = os.path.join(ROOT, "content", "scenes")
+CHARACTERS = os.path.join(ROOT, "content", "characters")
 
 LANE = 5.0          # lane spacing; lane i sits at x = 5 * i
 SLEEPER_STEP = 2.0  # sleepers along a lane
@@ -199,33 +200,145 @@ def buoy(p, name, lane, z):
                               emissive=(0.6, 0.15, 0.05))]}
 
 
+COIN_GOLD, COIN_GLOW = (0.96, 0.75, 0.16), (0.23, 0.15, 0.0)
+
+
 def coin(name, x, y, z):
-    return {"name": name, "position": r3((x, y, z)), "rotation": [90, 0, 0], "scale": [0.7, 0.1, 0.7],
-            "layer": ITEM, "mesh": {"mesh": "cylinder", "color": "#f5c02a", "emissive": "#3a2600"},
-            "collider": {"type": "sphere", "radius": 0.6, "isTrigger": True}}
+    """One coin: a trigger the runner takes, a magnet pull that waits switched off, and its model."""
+    return {"name": name, "position": r3((x, y, z)), "layer": ITEM,
+            "collider": {"type": "sphere", "radius": 0.6, "isTrigger": True},
+            "components": [{"type": "ItemInformation", "fields": {"typeItem": 0}},
+                           {"type": "MoveToMagnet", "enabled": False}],
+            "children": [mesh("Model", (0, 0, 0), (0.7, 0.1, 0.7), COIN_GOLD, shape="cylinder", rot=(90, 0, 0),
+                              emissive=COIN_GLOW)]}
 
 
-def coin_line(name, lane, z0, count, y=1.0, arc=0.0, step=2.2):
+def coin_line(name, lane, z0, count, y=1.0, arc=0.0, step=2.2, high=False):
+    """A coin group: its coins wait hidden until the group comes within reach, then pop in."""
     kids = []
     for i in range(count):
         t = (i / (count - 1)) if count > 1 else 0.5
         h = y + arc * math.sin(math.pi * t)
         kids.append(coin("Coin%d" % i, LANE * lane, h, z0 + step * i))
-    return group(name, children=kids)
+    fields = {"typeItem": 0}
+    if high:
+        fields["heightItem"] = True
+    return group(name, children=kids,
+                 components=[{"type": "ItemInformation", "fields": fields}, {"type": "CheckUsingDouble"}])
 
 
-POWERUPS = [("Magnet", (0.85, 0.15, 0.2)), ("Sneakers", (0.2, 0.75, 0.3)), ("Multiplier", (0.95, 0.75, 0.1)),
-            ("Jetpack", (0.3, 0.5, 0.95)), ("Key", (0.3, 0.85, 0.95))]
+def _ring(color):
+    return mesh("Halo", (0, -0.9, 0), (1.6, 1.6, 1.6), (1, 1, 1, 0.35), shape="torus", transparent=True)
+
+
+def _glow(c):
+    return [x * 0.5 for x in c]
+
+
+# Each pickup's model, built around its own centre so that it reads at a glance while it spins.
+def model_magnet():
+    red, tip = (0.9, 0.12, 0.15), (0.85, 0.88, 0.92)
+    return [mesh("ArmL", (-0.35, 0.1, 0), (0.25, 0.8, 0.25), red, emissive=_glow(red)),
+            mesh("ArmR", (0.35, 0.1, 0), (0.25, 0.8, 0.25), red, emissive=_glow(red)),
+            mesh("Bend", (0, -0.35, 0), (0.95, 0.25, 0.25), red, emissive=_glow(red)),
+            mesh("TipL", (-0.35, 0.58, 0), (0.27, 0.2, 0.27), tip, emissive=(0.3, 0.3, 0.3)),
+            mesh("TipR", (0.35, 0.58, 0), (0.27, 0.2, 0.27), tip, emissive=(0.3, 0.3, 0.3))]
+
+
+def model_sneaker():
+    green, white = (0.15, 0.8, 0.3), (0.95, 0.95, 0.95)
+    return [mesh("Sole", (0, -0.3, 0.05), (0.5, 0.14, 1.0), white),
+            mesh("Upper", (0, -0.05, -0.1), (0.48, 0.4, 0.7), green, shape="bevelbox", emissive=_glow(green)),
+            mesh("Ankle", (0, 0.25, -0.3), (0.44, 0.35, 0.35), green, shape="bevelbox", emissive=_glow(green)),
+            mesh("Wing", (0.3, 0.2, -0.3), (0.08, 0.3, 0.5), white, emissive=(0.4, 0.4, 0.4))]
+
+
+def model_multiplier():
+    gold = (1.0, 0.8, 0.1)
+    return [mesh("Plate", (0, 0, 0), (1.0, 1.0, 0.2), (0.2, 0.15, 0.05), shape="bevelbox"),
+            mesh("BarA", (0, 0, 0.12), (0.22, 0.95, 0.1), gold, rot=(0, 0, 45), emissive=_glow(gold)),
+            mesh("BarB", (0, 0, 0.12), (0.22, 0.95, 0.1), gold, rot=(0, 0, -45), emissive=_glow(gold))]
+
+
+def model_double():
+    pink = (0.95, 0.25, 0.85)
+    return [mesh("CoinA", (-0.2, 0.1, 0), (0.7, 0.1, 0.7), COIN_GOLD, shape="cylinder", rot=(90, 0, 0),
+                 emissive=COIN_GLOW),
+            mesh("CoinB", (0.2, -0.1, 0.1), (0.7, 0.1, 0.7), pink, shape="cylinder", rot=(90, 0, 0),
+                 emissive=_glow(pink))]
+
+
+def model_key():
+    cyan = (0.3, 0.85, 0.95)
+    return [mesh("Ring", (0, 0.4, 0), (0.55, 0.55, 0.55), cyan, shape="torus", rot=(90, 0, 0), emissive=_glow(cyan)),
+            mesh("Shaft", (0, -0.15, 0), (0.14, 0.8, 0.14), cyan, emissive=_glow(cyan)),
+            mesh("Tooth0", (0.14, -0.4, 0), (0.18, 0.1, 0.12), cyan, emissive=_glow(cyan)),
+            mesh("Tooth1", (0.14, -0.22, 0), (0.14, 0.1, 0.12), cyan, emissive=_glow(cyan))]
+
+
+def model_jetpack():
+    blue, flame = (0.3, 0.5, 0.95), (1.0, 0.55, 0.1)
+    return [mesh("TankL", (-0.22, 0.05, 0), (0.36, 0.8, 0.36), blue, shape="cylinder", emissive=_glow(blue)),
+            mesh("TankR", (0.22, 0.05, 0), (0.36, 0.8, 0.36), blue, shape="cylinder", emissive=_glow(blue)),
+            mesh("FlameL", (-0.22, -0.5, 0), (0.24, 0.3, 0.24), flame, shape="cone", rot=(180, 0, 0), emissive=flame),
+            mesh("FlameR", (0.22, -0.5, 0), (0.24, 0.3, 0.24), flame, shape="cone", rot=(180, 0, 0), emissive=flame)]
+
+
+def model_hoverboard():
+    pink, stripe = (1.0, 0.4, 0.6), (1.0, 0.95, 0.3)
+    return [mesh("Deck", (0, 0, 0), (0.5, 0.1, 1.3), pink, shape="bevelbox", rot=(20, 0, 0), emissive=_glow(pink)),
+            mesh("Stripe", (0, 0.06, 0), (0.16, 0.04, 1.2), stripe, rot=(20, 0, 0), emissive=_glow(stripe))]
+
+
+def model_box():
+    purple, band = (0.55, 0.25, 0.85), (1.0, 0.8, 0.2)
+    return [mesh("Box", (0, 0, 0), (0.8, 0.7, 0.8), purple, shape="bevelbox", emissive=_glow(purple)),
+            mesh("Band", (0, 0, 0), (0.84, 0.16, 0.84), band, emissive=_glow(band)),
+            mesh("Lock", (0, 0, 0.43), (0.16, 0.22, 0.06), band, emissive=band)]
+
+
+# (name, item kind, model): what may lie on the track beside the coins.
+POWERUP_KINDS = [("Magnet", 3, model_magnet), ("Sneakers", 2, model_sneaker), ("Multiplier", 6, model_multiplier),
+                 ("Key", 1, model_key), ("DoubleCoin", 21, model_double), ("Magnet", 3, model_magnet),
+                 ("Hoverboard", 7, model_hoverboard), ("Jetpack", 4, model_jetpack), ("Key", 1, model_key),
+                 ("MysteryBox", 10, model_box)]
+_powerup_turn = [0]
+
+
+def powerup_object(name, kind, build, pos, path):
+    """A pickup of one kind at pos; path is where the segment will hold it (its spinning model's ref)."""
+    return {"name": name, "position": r3(pos), "layer": ITEM,
+            "collider": {"type": "sphere", "radius": 0.8, "isTrigger": True},
+            "components": [{"type": "ItemInformation",
+                            "fields": {"typeItem": kind, "meshShow": {"ref": path + "/Model"}, "speedRotate": 90}}],
+            "children": [group("Model", children=build()), _ring(None)]}
 
 
 def powerup(rng, name, lane, z):
-    kind, color = rng.choice(POWERUPS)
-    return {"name": name + kind, "position": r3((LANE * lane, 1.2, z)), "layer": ITEM,
-            "collider": {"type": "sphere", "radius": 0.8, "isTrigger": True},
-            "children": [mesh("Model", (0, 0, 0), (0.9, 0.9, 0.9), color, shape="bevelbox", rot=(0, 45, 0),
-                              emissive=[c * 0.5 for c in color]),
-                         mesh("Halo", (0, -0.9, 0), (1.6, 1.6, 1.6), (1, 1, 1, 0.35), shape="torus",
-                              transparent=True)]}
+    # The draw keeps the scenery's random sequence as it was; the kinds take turns through the list.
+    rng.choice(range(5))
+    kind_name, kind, build = POWERUP_KINDS[_powerup_turn[0] % len(POWERUP_KINDS)]
+    _powerup_turn[0] += 1
+    return powerup_object(name + kind_name, kind, build, (LANE * lane, 1.2, z), "Displays/" + name + kind_name)
+
+
+def flight_lines():
+    """The pooled coin groups and power-ups that flights lay high in the air, with their generator."""
+    groups = [coin_line("Line%d" % i, 0, -2.2, 3, y=0, high=True) for i in range(24)]
+    for g in groups:
+        g["active"] = False
+    items = []
+    for i, (kind_name, kind, build) in enumerate([("Magnet", 3, model_magnet), ("Multiplier", 6, model_multiplier),
+                                                 ("DoubleCoin", 21, model_double), ("Sneakers", 2, model_sneaker),
+                                                 ("Key", 1, model_key), ("Jetpack", 4, model_jetpack)]):
+        o = powerup_object("%s%d" % (kind_name, i), kind, build, (0, 0, 0), "Items/%s%d" % (kind_name, i))
+        o["components"][0]["fields"]["heightItem"] = True
+        o["active"] = False
+        items.append(o)
+    fields = {"listCoins": [{"ref": "Coins/" + g["name"]} for g in groups],
+              "listItems": [{"ref": "Items/" + o["name"]} for o in items]}
+    return {"name": "FlightLines", "components": [{"type": "HighItemsController", "fields": fields}],
+            "children": [group("Coins", children=groups), group("Items", children=items)]}
 
 
 # --------------------------------------------------------------------------------------------
@@ -416,8 +529,8 @@ class Seg:
         children = self.parts + [
             group("Displays", children=self.displays),
             group("Insteads", children=self.insteads),
-            group("CoinDisplays", children=self.coins),
-            group("CoinInsteads", children=self.coins_instead),
+            group("CoinDisplays", children=[group("Lines", children=self.coins)]),
+            group("CoinInsteads", children=[group("Lines", children=self.coins_instead)]),
         ]
         return {"name": "Seg_" + self.code, "components": [{"type": "TerrainInformation", "fields": info}],
                 "children": children}
@@ -923,6 +1036,7 @@ def main():
     for name, sset, order in scenes:
         write(os.path.join(SCENES, name + ".json"), {"name": name, "set": sset, "codes": order, "look": LOOKS[name]})
     write(os.path.join(SCENES, "Track.json"), track_index([n for n, _, _ in scenes]))
+    write(os.path.join(CHARACTERS, "FlightLines.json"), flight_lines())
 
 
 def track_index(names):
