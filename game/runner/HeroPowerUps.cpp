@@ -11,6 +11,8 @@
 #include "engine/ui/UiText.h"
 #include "game/core/SaveForms.h"
 #include "game/run/ButtonItemBuy.h"
+#include "game/run/SetValueDD.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/track/ItemInformation.h"
 #include "game/track/PickupRewards.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr float kBlueArrowShare = 0.35f;
 constexpr float kBlueArrowTime = 15;
 constexpr float kSecretBoxTime = 60;
+constexpr float kGateSwoopTime = 0.75f;
+// The multiplier's new number shows once its "+n" has popped up.
+constexpr float kXPointTextDelay = 0.3f;
 
 // Kinds whose pickup stays where it is when touched.
 bool StaysVisible(TypeItems k) {
@@ -32,7 +37,8 @@ void HeroPowerUps::Reflect(TypeBuilder<HeroPowerUps>& t) {
   t.method("RemoveBlueArrow", &HeroPowerUps::RemoveBlueArrow)
       .method("RemoveBoatSpeedUp", &HeroPowerUps::RemoveBoatSpeedUp)
       .method("RemoveXPointSecretBox", &HeroPowerUps::RemoveXPointSecretBox)
-      .method("UpdateXPoint", &HeroPowerUps::UpdateXPoint);
+      .method("UpdateXPointText", &HeroPowerUps::UpdateXPointText)
+      .method("SetBackObjectFollow", &HeroPowerUps::SetBackObjectFollow);
 }
 
 void HeroPowerUps::Start() {
@@ -50,6 +56,11 @@ GameObject* HeroPowerUps::MainCamera() const { return world().Find("MainCamera")
 void HeroPowerUps::OnTriggerEnter(Collider& otherCollider) {
   GameObject& other = otherCollider.gameObject();
   Modules& m = modules();
+  // Temple water splashes whatever the game is doing.
+  if (other.CompareTag("WaterTemple") && m.parWaterDown) {
+    const Vec3 p = transform().position();
+    world().Instantiate(*m.parWaterDown, {p.x, -2.8f, p.z}, Quat::Identity());
+  }
   if (m.statusGame != StatusGame::play) return;
   auto* item = other.GetComponent<ItemInformation>();
   if (!item) return;
@@ -57,11 +68,18 @@ void HeroPowerUps::OnTriggerEnter(Collider& otherCollider) {
   const Vec3 at = other.transform().position();
   switch (kind) {
     case TypeItems::nextGate:
+      // A gate with a camera point swoops the camera down for a moment.
+      if (item->pointFllow && hero_ && !hero_->usingNextGate) {
+        hero_->usingNextGate = true;
+        if (auto* cam = world().Find<CameraController>()) cam->UpdateDeltaPoint({0, -5, -3}, {-30, 0, 0});
+        Invoke("SetBackObjectFollow", kGateSwoopTime);
+      }
+      return;
     case TypeItems::trap:
     case TypeItems::endBag:
     case TypeItems::balloon:
-      // The gate swoop, traps, deliveries and the balloon belong to the camera, obstacle, bag and
-      // sky-flight rules; nothing of them is taken here.
+      // Traps, deliveries and the balloon belong to the obstacle, bag and sky-flight rules; nothing
+      // of them is taken here.
       return;
     case TypeItems::startTunner:
     case TypeItems::endTunner:
@@ -167,6 +185,7 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
       if (useBuy) {
         m.countScoreUse += 1;
         UpdateXPoint();
+        UpdateXPointLater();
       } else {
         AddStock(m.totalScoreBooster, m.maxScorebooster, 1);
         s.save().SaveScoreBooster();
@@ -212,6 +231,10 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
       m.coinPlayer -= n;
       PickupRewards::ReportCoinTasks(s, float(-n));
       m.coinPlayer = std::max(m.coinPlayer, 0);
+      if (m.mesDiamondDeduction && m.containMesBoom) {
+        GameObject* mes = world().Instantiate(*m.mesDiamondDeduction, m.containMesBoom);
+        if (auto* value = mes->GetComponent<SetValueDD>()) value->SetValue(n, true);
+      }
       break;
     }
     case TypeItems::roadBonus:
@@ -275,6 +298,7 @@ void HeroPowerUps::ApplyTimed(TypeItems codeItem) {
       PowerUpTasks();
       m.useXPoint = true;
       UpdateXPoint();
+      UpdateXPointLater();
       OpenPanel(TypeItems::xpoint);
       break;
     case TypeItems::doubleCoin:
@@ -300,6 +324,7 @@ void HeroPowerUps::StartSecretBox() {
   if (m.xPointPlayer == 1) bonus -= 1;
   m.xPointSecretBox += bonus;
   UpdateXPoint();
+  UpdateXPointText();
   CancelInvoke("RemoveXPointSecretBox");
   Invoke("RemoveXPointSecretBox", kSecretBoxTime);
 }
@@ -307,6 +332,7 @@ void HeroPowerUps::StartSecretBox() {
 void HeroPowerUps::RemoveXPointSecretBox() {
   modules().xPointSecretBox = 0;
   UpdateXPoint();
+  UpdateXPointText();
 }
 
 void HeroPowerUps::StartBlueArrow() {
@@ -436,6 +462,7 @@ void HeroPowerUps::RemoveMagnetItem(bool setAni) {
 void HeroPowerUps::RemoveXPointItem() {
   modules().useXPoint = false;
   UpdateXPoint();
+  UpdateXPointText();
 }
 
 void HeroPowerUps::UseDoubleCoin() {
@@ -461,12 +488,26 @@ void HeroPowerUps::RemoveDoubleCoinItem(bool setAudio) {
 void HeroPowerUps::UpdateXPoint() {
   Modules& m = modules();
   m.xPointPlayer = (m.countScoreUse + m.xPointSecretBox) * (m.useXPoint ? 2 : 1);
+}
+
+void HeroPowerUps::UpdateXPointText() {
+  Modules& m = modules();
   if (!m.textXPointPlay) return;
   if (auto* text = m.textXPointPlay->GetComponent<UiText>()) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "x%d", m.xPointPlayer);
     text->text = buf;
   }
+}
+
+void HeroPowerUps::UpdateXPointLater() {
+  CancelInvoke("UpdateXPointText");
+  Invoke("UpdateXPointText", kXPointTextDelay);
+}
+
+void HeroPowerUps::SetBackObjectFollow() {
+  if (auto* cam = world().Find<CameraController>()) cam->ResetDeltaPoint();
+  if (hero_) hero_->usingNextGate = false;
 }
 
 void HeroPowerUps::ResetItemUse() {
@@ -477,7 +518,7 @@ void HeroPowerUps::ResetItemUse() {
   Modules& m = modules();
   m.xPointSecretBox = 0;
   m.xPointPlayer = m.countScoreUse;
-  UpdateXPoint();
+  UpdateXPointText();
 }
 
 // ---------------------------------------------------------------------------------------------------

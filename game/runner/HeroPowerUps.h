@@ -51,6 +51,11 @@ class HeroPowerUps : public Behaviour<HeroPowerUps>, public PowerUpLink {
   void SetAniAddBonus();
   // The multiplier from what is active: the boosters used and the secret box, doubled while 2X runs.
   void UpdateXPoint();
+  // The HUD's multiplier number, at once or a moment later.
+  void UpdateXPointText();
+  void UpdateXPointLater();
+  // The camera back from a gate's swoop.
+  void SetBackObjectFollow();
 
  private:
   void TakeItem(GameObject& other, ItemInformation& item);

@@ -42,6 +42,7 @@ void MoveToMagnet::Catch() {
   GameSession& s = session_(*this);
   PickupRewards::PlayEffectEatCoins(s, transform().position());
   PickupRewards::CreditMagnetCoins(s, PickupRewards::CoinValue(s));
+  s.modules.itemsTaken[size_t(TypeItems::coin)] += 1;
   Release();
 }
 

@@ -119,6 +119,25 @@ TEST_F(PickupTest, ContactsOutsidePlayAndStayingPickupsFollowTheirRules) {
   EXPECT_EQ(s.m.itemsTaken[size_t(TypeItems::trampoline)], 1);
 }
 
+TEST_F(PickupTest, MarkersOnlyChangeStateAndStayWhereTheyAre) {
+  GameObject* tunnel = AddPickup(s, TypeItems::startTunner, {0, 1, 0});
+  Touch(tunnel);
+  EXPECT_FALSE(s.m.allowUseHoverbike);
+  Touch(AddPickup(s, TypeItems::endTunner, {0, 1, 0}));
+  EXPECT_TRUE(s.m.allowUseHoverbike);
+  Touch(AddPickup(s, TypeItems::startBridge, {0, 1, 0}));
+  EXPECT_TRUE(s.m.underBridge);
+  EXPECT_TRUE(tunnel->activeSelf());
+  EXPECT_EQ(s.m.itemsTaken[size_t(TypeItems::startTunner)], 0);
+  // A gate with a camera point swoops the camera for three quarters of a second.
+  GameObject* gate = AddPickup(s, TypeItems::nextGate, {0, 1, 0});
+  gate->GetComponent<ItemInformation>()->pointFllow = gate;
+  Touch(gate);
+  EXPECT_TRUE(s.hero().usingNextGate);
+  s.Run(50);
+  EXPECT_FALSE(s.hero().usingNextGate);
+}
+
 TEST_F(PickupTest, CoinGroupsPopInWithinRangeAndInFrontOnly) {
   struct Case {
     float z;
@@ -156,6 +175,7 @@ TEST_F(PickupTest, TheMagnetPullsCoinsOnlyWhileItIsActive) {
   for (int i = 0; i < 120 && far->activeSelf(); ++i) s.Run(1);
   EXPECT_FALSE(far->activeSelf());
   EXPECT_EQ(s.m.coinPlayer, 2);
+  EXPECT_EQ(s.m.itemsTaken[size_t(TypeItems::coin)], 1);
   // Home again, under its segment where it lay, for the segment's next pass.
   EXPECT_EQ(far->parent(), parent);
   EXPECT_NEAR(far->transform().localPosition().z, 6, 1e-4);
