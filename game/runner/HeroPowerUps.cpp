@@ -91,10 +91,8 @@ void HeroPowerUps::OnTriggerEnter(Collider& otherCollider) {
       return;
     case TypeItems::chestTemple:
       PickupRewards::Report(session(), {{89, 5}, {96, 15}}, 1);
-      if (GameObject* runner = &gameObject()) {
-        Vec3 p = runner->transform().position();
-        runner->transform().setPosition({at.x, p.y, p.z});
-      }
+      // The chest's opening and the way out of the temple are the temple scene's.
+      transform().setPosition({at.x, transform().position().y, transform().position().z});
       return;
     case TypeItems::challenge:
       valueChallenge = item->valueText;
@@ -515,6 +513,7 @@ void HeroPowerUps::ResetItemUse() {
   for (const char* name : {"Skis", "Magnet", "Rocket", "Cable", "JetBall"})
     Modules::RemoveModelUseItem(runner, name);
   CancelInvoke("RemoveXPointSecretBox");
+  CancelInvoke("RemoveBlueArrow");
   Modules& m = modules();
   m.xPointSecretBox = 0;
   m.xPointPlayer = m.countScoreUse;

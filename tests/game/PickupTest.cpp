@@ -12,6 +12,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroPowerUps.h"
 #include "game/runner/MagnetController.h"
+#include "game/track/HighItemsController.h"
 #include "game/track/ItemInformation.h"
 #include "game/track/MoveToMagnet.h"
 #include "tests/game/GameScene.h"
@@ -359,6 +360,60 @@ TEST_F(PickupTest, TheBonusBoxDrawsOneOfItsRewardsAndOnlyOnTheBonusRoad) {
   }
   const std::set<std::tuple<int, int, int>> want = {{15, 0, 0}, {0, 15, 0}, {0, 0, 7}};
   EXPECT_EQ(seen, want);
+}
+
+// Flight lines: groups placed one at a time once the last has come closer, power-ups beside the
+// eighth group of a lane run, and all of it cleared once the flight is over.
+TEST_F(PickupTest, AFlightLaysItsCoinLineGroupByGroup) {
+  GameObject* lines = s.world.CreateObject("Lines");
+  auto* gen = lines->AddComponent<HighItemsController>();
+  std::vector<GameObject*> groups, items;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* g = s.world.CreateObject("Group", lines);
+    auto* item = g->AddComponent<ItemInformation>();
+    item->heightItem = true;
+    s.world.CreateObject("Coin", g);
+    g->SetActive(false);
+    groups.push_back(g);
+  }
+  for (TypeItems k : {TypeItems::magnet, TypeItems::xpoint, TypeItems::jetpack}) {
+    GameObject* g = s.world.CreateObject("Item", lines);
+    auto* item = g->AddComponent<ItemInformation>();
+    item->typeItem = k;
+    item->heightItem = true;
+    g->SetActive(false);
+    items.push_back(g);
+  }
+  gen->listCoins = groups;
+  gen->listItems = items;
+  s.m.useJumper = true;  // a trampoline flight: two power-ups join every lane run
+  s.Run(2);              // at least one physics step
+  ASSERT_TRUE(groups[0]->activeSelf());
+  const Vec3 first = groups[0]->transform().position();
+  EXPECT_EQ(first.y, gen->heighItems);
+  EXPECT_EQ(first.z, gen->farMaxItems);
+  EXPECT_GE(gen->totalCoinLane, 15);
+  EXPECT_LE(gen->totalCoinLane, 29);
+  s.Run(3);
+  EXPECT_FALSE(groups[1]->activeSelf()) << "the last group has not come closer yet";
+  // The groups travel with the track (and retire behind the runner) while the line goes on.
+  int powerUps = 0;
+  for (int step = 0; step < 40 && gen->runCoinLane < 8; ++step) {
+    for (GameObject* g : groups)
+      if (g->activeSelf()) g->transform().setPosition(g->transform().position() - Vec3{0, 0, 10});
+    s.Run(2);  // at least one physics step
+    powerUps = 0;
+    for (GameObject* g : items) powerUps += g->activeSelf();
+    if (gen->runCoinLane < 8) {
+      EXPECT_EQ(powerUps, 0) << "group " << gen->runCoinLane;
+    }
+  }
+  EXPECT_EQ(gen->runCoinLane, 8);
+  EXPECT_EQ(powerUps, 2);
+  s.m.useJumper = false;
+  s.Run(2);
+  for (GameObject* g : groups) EXPECT_FALSE(g->activeSelf());
+  for (GameObject* g : items) EXPECT_FALSE(g->activeSelf());
 }
 
 }  // namespace
