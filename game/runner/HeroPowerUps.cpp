@@ -90,7 +90,7 @@ void HeroPowerUps::OnTriggerEnter(Collider& otherCollider) {
       m.underBridge = kind == TypeItems::startBridge;
       return;
     case TypeItems::chestTemple:
-      PickupRewards::Report(session(), {{89, 5}, {96, 15}}, 1);
+      PickupRewards::Report(session(), TaskEvent::chestReached, 1);
       // The chest's opening and the way out of the temple are the temple scene's.
       transform().setPosition({at.x, transform().position().y, transform().position().z});
       return;
@@ -137,11 +137,6 @@ void HeroPowerUps::TakeItem(GameObject& other, ItemInformation& item) {
 // ---------------------------------------------------------------------------------------------------
 // The item effects
 
-void HeroPowerUps::PowerUpTasks() {
-  PickupRewards::Report(session(), {{2, 2}, {34, 12}, {86, 50}, {110, 120}, {128, 25}}, 1);
-  modules().countScoreNoItem = 0;
-}
-
 void HeroPowerUps::AddStock(int32_t& total, int32_t cap, int32_t add) { total = std::min(total + add, cap); }
 
 void HeroPowerUps::OpenPanel(TypeItems codeItem) {
@@ -161,21 +156,19 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
   Modules& m = modules();
   GameSession& s = session();
   if (m.statusGame == StatusGame::flyScene) return;
-  auto report = [&s](std::initializer_list<PickupRewards::Goal> goals) {
-    PickupRewards::Report(s, goals, 1);
-  };
+  auto report = [&s](TaskEvent e) { PickupRewards::Report(s, e, 1); };
   switch (codeItem) {
     case TypeItems::coin:
       PickupRewards::CreditTouchedCoins(s, PickupRewards::CoinValue(s));
       break;
     case TypeItems::key:
-      PowerUpTasks();
-      report({{57, 2}});
+      PickupRewards::PowerUpTaken(s);
+      report(TaskEvent::keys);
       AddStock(m.totalKey, SaveForms::kMaxInt, 1);
       s.save().SaveKey();
       break;
     case TypeItems::hoverboard:
-      PowerUpTasks();
+      PickupRewards::PowerUpTaken(s);
       AddStock(m.totalSkis, m.maxHoverboard, 1);
       s.save().SaveSkis();
       break;
@@ -194,8 +187,8 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
       s.save().SaveHeadStart();
       break;
     case TypeItems::mysteryBox:
-      PowerUpTasks();
-      report({{31, 2}, {43, 5}, {68, 8}, {118, 4}, {138, 80}});
+      PickupRewards::PowerUpTaken(s);
+      report(TaskEvent::mysteryBoxes);
       m.totalMysteryBox += 1;
       break;
     case TypeItems::spinWheel:
@@ -207,27 +200,31 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
     case TypeItems::jetball:
     case TypeItems::trampoline:
       if (codeItem == TypeItems::jetpack) {
-        PowerUpTasks();
-        report({{25, 2}, {48, 5}, {67, 15}, {137, 300}});
+        PickupRewards::PowerUpTaken(s);
+        report(TaskEvent::jetpacks);
       } else if (codeItem == TypeItems::hoverbike) {
-        PowerUpTasks();
+        PickupRewards::PowerUpTaken(s);
       }
       // Without the flights nothing lifts the runner: the pickup is counted and that is all.
       if (FlightLink* flights = s.flights.get()) flights->StartFlight(codeItem, pointXItems, useBuy);
       break;
     case TypeItems::missions:
+      PickupRewards::PowerUpTaken(s);
+      s.daily.MissionTokenTaken();
+      break;
     case TypeItems::challenge:
-      PowerUpTasks();
+      PickupRewards::PowerUpTaken(s);
+      s.daily.LetterTaken(indexChallenge);
       break;
     case TypeItems::boxBonus:
       BonusBox();
       break;
     case TypeItems::boomTNT: {
-      report({{7, 5}, {49, 10}, {76, 15}, {87, 200}, {101, 500}});
+      report(TaskEvent::barrelHit);
       const int n = world().Get<Random>().Range(15, 37);
       // The tasks and the message hear the whole loss; the run never holds fewer than no coins.
       m.coinPlayer -= n;
-      PickupRewards::ReportCoinTasks(s, float(-n));
+      PickupRewards::CoinLoss(s, n);
       m.coinPlayer = std::max(m.coinPlayer, 0);
       if (m.mesDiamondDeduction && m.containMesBoom) {
         GameObject* mes = world().Instantiate(*m.mesDiamondDeduction, m.containMesBoom);
@@ -262,13 +259,11 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
 void HeroPowerUps::ApplyTimed(TypeItems codeItem) {
   Modules& m = modules();
   GameSession& s = session();
-  auto report = [&s](std::initializer_list<PickupRewards::Goal> goals) {
-    PickupRewards::Report(s, goals, 1);
-  };
+  auto report = [&s](TaskEvent e) { PickupRewards::Report(s, e, 1); };
   switch (codeItem) {
     case TypeItems::sneaker:
-      PowerUpTasks();
-      report({{5, 2}, {38, 5}, {50, 3}, {65, 4}, {92, 100}, {116, 500}, {122, 30}, {136, 30}, {152, 15}});
+      PickupRewards::PowerUpTaken(s);
+      report(TaskEvent::sneakers);
       if (!m.usePower && hero_) {
         if (hero_->typeAniRun == TypeAniRun::runMagnet) {
           hero_->CallAniNew(hero_->aniRunSneakerMagnet, TypeAniRun::runMagnet, true, 1, m.moreSpeedAni,
@@ -282,8 +277,8 @@ void HeroPowerUps::ApplyTimed(TypeItems codeItem) {
       OpenPanel(TypeItems::sneaker);
       break;
     case TypeItems::magnet:
-      PowerUpTasks();
-      report({{21, 3}, {42, 5}, {130, 20}});
+      PickupRewards::PowerUpTaken(s);
+      report(TaskEvent::magnets);
       // A second magnet only renews the time: no second model, the same run clip.
       if (!m.useMagnet)
         Modules::SetModelUseItem(&gameObject(), hero_ ? std::string_view(hero_->idHero) : "001", m.itemMagnet,
@@ -293,14 +288,14 @@ void HeroPowerUps::ApplyTimed(TypeItems codeItem) {
       SetAniAddMagnet();
       break;
     case TypeItems::xpoint:
-      PowerUpTasks();
+      PickupRewards::PowerUpTaken(s);
       m.useXPoint = true;
       UpdateXPoint();
       UpdateXPointLater();
       OpenPanel(TypeItems::xpoint);
       break;
     case TypeItems::doubleCoin:
-      PowerUpTasks();
+      PickupRewards::PowerUpTaken(s);
       UseDoubleCoin();
       break;
     case TypeItems::secretBox:

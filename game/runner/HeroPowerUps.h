@@ -69,7 +69,6 @@ class HeroPowerUps : public Behaviour<HeroPowerUps>, public PowerUpLink {
   void ClosePanel(TypeItems codeItem);
   void PlayRunClip(bool magnet);
   void AllowHoverbike(bool allow);
-  void PowerUpTasks();
   GameObject* MainCamera() const;
 
   HeroController* hero_ = nullptr;

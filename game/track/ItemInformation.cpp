@@ -54,8 +54,8 @@ bool ItemInformation::Hidden(const Modules& m, float z) const {
   if ((m.useRocket || m.useCable || m.useJetBall) && !heightItem && k != TypeItems::trap &&
       k != TypeItems::endBag)
     return true;
-  if (k == TypeItems::missions && m.dataMissionsUse.empty()) return true;
-  if (k == TypeItems::challenge && m.dataChallengeUse.empty()) return true;
+  if (k == TypeItems::missions && !session_(*this).daily.MissionActive()) return true;
+  if (k == TypeItems::challenge && !session_(*this).daily.ChallengeActive()) return true;
   return false;
 }
 
@@ -78,6 +78,12 @@ void ItemInformation::CallStart() {
   if (PopsIn()) {
     for (GameObject* c : self.children()) c->SetActive(false);
     checkShowItems = true;
+  }
+  // A letter token carries the next letter of the challenge word; with none due it stays away.
+  if (typeItem == TypeItems::challenge && !session_(*this).daily.NextLetter(valueText, indexText)) {
+    startNow = false;
+    self.SetActive(false);
+    return;
   }
   startNow = true;
   playedAudio = false;

@@ -13,43 +13,39 @@ HighItemsController* Pools(GameSession& s) {
 }
 }  // namespace
 
-void PickupRewards::Report(GameSession& s, std::initializer_list<Goal> goals, float n) {
-  TaskReporter* tasks = s.taskReporter.get();
-  if (!tasks) return;
-  for (const Goal& g : goals) tasks->HandleTask(g.id, n, g.target, 0);
+void PickupRewards::Report(GameSession& s, TaskEvent event, float amount) {
+  if (TaskReporter* tasks = s.taskReporter.get()) tasks->Report(event, amount);
+}
+
+void PickupRewards::PowerUpTaken(GameSession& s) {
+  Report(s, TaskEvent::powerUps, 1);
+  s.modules.countScoreNoItem = 0;
 }
 
 int PickupRewards::CoinValue(GameSession& s) { return s.modules.useDouble ? 2 : 1; }
 
-void PickupRewards::CreditTouchedCoins(GameSession& s, int n) {
+namespace {
+void CreditCoins(GameSession& s, int n, bool byMagnet) {
   Modules& m = s.modules;
   m.coinPlayer += n;
   const float f = float(n);
-  Report(s, {{0, 100}, {12, 200}, {18, 1000}, {45, 400}, {70, 15000}}, f);
-  if (m.useRocket) Report(s, {{10, 100}}, f);
-  if (m.useBoat) Report(s, {{104, 20000}, {113, 500}, {120, 1000}}, f);
+  PickupRewards::Report(s, TaskEvent::coins, f);
+  if (byMagnet) PickupRewards::Report(s, TaskEvent::coinsByMagnet, f);
+  if (m.useRocket) PickupRewards::Report(s, TaskEvent::coinsOnJetpack, f);
+  if (m.useBoat) PickupRewards::Report(s, TaskEvent::coinsOnBoat, f);
   m.countScoreNoDiamond = 0;
 }
+}  // namespace
 
-void PickupRewards::ReportCoinTasks(GameSession& s, float n) {
-  Report(
-      s,
-      {{0, 100}, {12, 200}, {18, 1000}, {28, 50}, {41, 200}, {45, 400}, {62, 250}, {70, 15000}, {106, 4000}},
-      n);
-  if (s.modules.useRocket) Report(s, {{10, 100}}, n);
+void PickupRewards::CreditTouchedCoins(GameSession& s, int n) { CreditCoins(s, n, false); }
+
+void PickupRewards::CreditMagnetCoins(GameSession& s, int n) { CreditCoins(s, n, true); }
+
+void PickupRewards::CoinLoss(GameSession& s, int n) {
+  if (TaskReporter* tasks = s.taskReporter.get()) tasks->ReportCoinLoss(float(n), s.modules.useRocket);
 }
 
-void PickupRewards::CreditMagnetCoins(GameSession& s, int n) {
-  Modules& m = s.modules;
-  m.coinPlayer += n;
-  const float f = float(n);
-  ReportCoinTasks(s, f);
-  Report(s, {{117, 6000}, {132, 240}}, f);
-  if (m.useBoat) Report(s, {{104, 20000}, {113, 500}, {120, 1000}}, f);
-  m.countScoreNoDiamond = 0;
-}
-
-void PickupRewards::AvoidedBarrel(GameSession& s) { Report(s, {{37, 10}, {40, 30}, {97, 200}}, 1); }
+void PickupRewards::AvoidedBarrel(GameSession& s) { Report(s, TaskEvent::barrelPassed, 1); }
 
 void PickupRewards::PlayEffectCoin(GameSession& s, GameObject& group) {
   if (HighItemsController* pools = Pools(s)) pools->PlayEffectCoin(group);

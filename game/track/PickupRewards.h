@@ -3,9 +3,8 @@
 // the flight-line generator's pools when there is one). Stateless.
 #pragma once
 
-#include <initializer_list>
-
 #include "engine/scene/Math.h"
+#include "game/core/TaskEvent.h"
 
 namespace vt {
 
@@ -14,12 +13,10 @@ class GameSession;
 
 class PickupRewards {
  public:
-  struct Goal {
-    int id;
-    float target;
-  };
-  // Each goal gets n (with kind 0) on the task list, if one is registered.
-  static void Report(GameSession& s, std::initializer_list<Goal> goals, float n);
+  // An event for the task list, if one is registered.
+  static void Report(GameSession& s, TaskEvent event, float amount);
+  // A power-up or a stock item taken: the power-up event, and the no-power-up streak starts again.
+  static void PowerUpTaken(GameSession& s);
 
   // A coin's worth now: 2 while double coins run.
   static int CoinValue(GameSession& s);
@@ -27,8 +24,8 @@ class PickupRewards {
   static void CreditTouchedCoins(GameSession& s, int n);
   // A coin a magnet brought in: the same credit, with the magnet's own task list.
   static void CreditMagnetCoins(GameSession& s, int n);
-  // The coin tasks a magnet's coin and a barrel's loss report (n may be negative).
-  static void ReportCoinTasks(GameSession& s, float n);
+  // Coins lost to a barrel: the tasks that count coins give them back.
+  static void CoinLoss(GameSession& s, int n);
   // A barrel that got past the runner.
   static void AvoidedBarrel(GameSession& s);
 

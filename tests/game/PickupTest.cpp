@@ -3,6 +3,7 @@
 
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/SphereCollider.h"
@@ -22,13 +23,17 @@ namespace {
 
 // The task list's side, as far as these rules report to it.
 struct Tasks : TaskReporter {
-  std::vector<std::tuple<int, float, float>> heard;
-  void HandleTask(int id, float value, float target, int) override { heard.emplace_back(id, value, target); }
+  std::vector<std::pair<TaskEvent, float>> heard;
+  float lost = 0;
+  void Report(TaskEvent e, float amount) override { heard.emplace_back(e, amount); }
+  void ReportCoinLoss(float coins, bool) override { lost += coins; }
+  void HandleTask(int, float, float, float) override {}
   void HandleTaskStay(int, float, float) override {}
-  float Last(int id) const {
-    for (auto it = heard.rbegin(); it != heard.rend(); ++it)
-      if (std::get<0>(*it) == id) return std::get<1>(*it);
-    return 0;
+  float Sum(TaskEvent e) const {
+    float n = 0;
+    for (auto& [event, amount] : heard)
+      if (event == e) n += amount;
+    return n;
   }
 };
 
@@ -82,7 +87,7 @@ TEST_F(PickupTest, ARunnerRegistersItsPowerUpsAndTakesACoinRunIntoItOnce) {
   EXPECT_FALSE(coin->activeSelf());
   EXPECT_EQ(s.m.coinPlayer, 1);
   EXPECT_EQ(s.m.itemsTaken[size_t(TypeItems::coin)], 1);
-  EXPECT_FLOAT_EQ(tasks.Last(0), 1);
+  EXPECT_FLOAT_EQ(tasks.Sum(TaskEvent::coins), 1);
 }
 
 TEST_F(PickupTest, TwoContactsInOneStepCountACoinOrAKeyOnce) {
@@ -177,6 +182,7 @@ TEST_F(PickupTest, TheMagnetPullsCoinsOnlyWhileItIsActive) {
   EXPECT_FALSE(far->activeSelf());
   EXPECT_EQ(s.m.coinPlayer, 2);
   EXPECT_EQ(s.m.itemsTaken[size_t(TypeItems::coin)], 1);
+  EXPECT_FLOAT_EQ(tasks.Sum(TaskEvent::coinsByMagnet), 2);
   // Home again, under its segment where it lay, for the segment's next pass.
   EXPECT_EQ(far->parent(), parent);
   EXPECT_NEAR(far->transform().localPosition().z, 6, 1e-4);
@@ -231,10 +237,10 @@ TEST_F(PickupTest, CoinsAndTheBarrelChangeTheRunsCoins) {
     Item(c.kind);
     EXPECT_EQ(s.m.coinPlayer, c.after) << int(c.kind);
   }
-  // The tasks hear the whole loss.
-  const float loss = tasks.Last(0);
-  EXPECT_LE(loss, -15);
-  EXPECT_GE(loss, -37);
+  // The tasks hear the whole loss, and the doubled coin as two.
+  EXPECT_GE(tasks.lost, 15);
+  EXPECT_LE(tasks.lost, 37);
+  EXPECT_FLOAT_EQ(tasks.Sum(TaskEvent::coins), 3);
 }
 
 TEST_F(PickupTest, StockIsCountedWithinItsCaps) {
