@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameSave.h"
 #include "game/core/GameSession.h"
+#include "game/runner/HeroPowerUps.h"
 #include "tests/platform/ScratchDir.h"
 
 namespace vt {
@@ -324,6 +325,24 @@ TEST_F(GameSaveTest, AUsedTrialIsStoredAtOnce) {
   }
   auto b = Start();
   EXPECT_EQ(b->m().listHeroTrial, (std::vector<std::string>{"xxx", "003", "004", "007"}));
+}
+
+// Stock taken on the track is in the store at once: a run that never reaches its end keeps it.
+TEST_F(GameSaveTest, StockTakenDuringARunIsStoredAsItIsTaken) {
+  {
+    auto a = Start();
+    auto* power = a->world.CreateObject("Runner")->AddComponent<HeroPowerUps>();
+    a->m().statusGame = StatusGame::play;
+    for (TypeItems k : {TypeItems::key, TypeItems::key, TypeItems::hoverboard, TypeItems::headStart,
+                        TypeItems::scoreBooster, TypeItems::spinWheel})
+      power->RunFunctionItem(k, 0, false);
+  }
+  auto b = Start();
+  EXPECT_EQ(b->m().totalKey, 2);
+  EXPECT_EQ(b->m().totalSkis, 6);
+  EXPECT_EQ(b->m().totalHeadStart, 1);
+  EXPECT_EQ(b->m().totalScoreBooster, 1);
+  EXPECT_EQ(b->m().totalWheelSpin, 1);
 }
 
 }  // namespace
