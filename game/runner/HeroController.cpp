@@ -285,6 +285,8 @@ void HeroController::Reflect(TypeBuilder<HeroController>& t) {
           "ai"
           "n",
           &H::HandleOnTerrain);
+  // Delayed by the crash, or bound by the scene.
+  t.method("ShowBoxSaveMe", &H::ShowBoxSaveMe).method("SetStopGame", &H::SetStopGame);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,6 +364,7 @@ void HeroController::Start() {
   // The probes must not see the runner's own body; its layer is left out when it has one of its own.
   int bodyLayer = myCollider ? myCollider->layer() : gameObject().layer();
   probeMask_ = bodyLayer > 0 ? ~(1u << bodyLayer) : ~0u;
+  listCollCheck.reserve(64);  // a bounce-back's search takes nothing from the heap
   if (deactiveAfferInstan) gameObject().SetActive(false);
 }
 
@@ -372,6 +375,11 @@ void HeroController::Update() {
   ReturnRunBasic();
   RunMoveHero(dt);
   RunJumpHero(dt);
+  RunBackHero(dt);
+  // A fall into the scene ends against the screen.
+  if (m.statusGame == StatusGame::over && statusHero == StatusHero::fallB && aniHero &&
+      aniHero->GetNormalizedTime() >= 1)
+    ShowPanelCrack();
   if (myRigid_ && myRigid_->IsSleeping()) myRigid_->WakeUp();
   if (m.statusGame == StatusGame::play && transform().position().y < kFallOutOfWorld) {
     // Fell out of the world: the run is over, and game over follows at once.
@@ -912,59 +920,7 @@ float HeroController::GetGroundNear() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ground contact
-
-void HeroController::OnCollisionEnter(const Collision& c) {
-  if (onlyShowMenu > 0 || !c.gameObject) return;
-  GameObject* other = c.gameObject;
-  StatusGame status = modules().statusGame;
-  if (status != StatusGame::play && status != StatusGame::flyScene) {
-    checkEnterExitCol = other->instanceId();
-    return;
-  }
-  doneJumpHero = true;
-  if (status != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
-  if (Flying()) return;
-
-  // A touch below the body's centre is a landing; anything else is a side or front contact.
-  bool bottom = true;
-  if (c.pointCount > 0 && myCollider) {
-    Vec3 avg{};
-    for (int i = 0; i < c.pointCount; ++i) avg += c.points[i].point;
-    avg = avg / float(c.pointCount);
-    Vec3 local = myCollider->transform().InverseTransformPoint(avg);
-    bottom = local.y < (isDown ? -0.05f : -0.3f);
-  }
-  if (bottom) {
-    checkEnterExitCol = other->instanceId();
-    if (modules().useBoat) {
-      // The boat meets the water: a splash, and its engine runs again.
-      PlaySound(audio().clips.audioBoatDown);
-      audio().PlayAudioClipLoop(audio().clips.audioBoatRun, modules().containMainGame, false, false);
-    }
-    if (checkFalling && status != StatusGame::flyScene) {
-      HandleOnTerrain();
-      typeRunOn = "Null";
-      if (!isDown && !stumbleSlow) SetReturnRunBasic(false);
-      AutoControlLast();
-    }
-  }
-  oldCol = other->instanceId();
-}
-
-void HeroController::OnCollisionExit(const Collision& c) {
-  if (onlyShowMenu > 0 || !c.gameObject) return;
-  if (modules().statusGame != StatusGame::play || c.gameObject->instanceId() != checkEnterExitCol) return;
-  if (!doneMoveLeftRight || mesStartJump || !doneBackHero) return;
-  // Ran off what it stood on.
-  SetRigibodyNormal();
-  AddForceHero(kPushDownAfterAction);
-  if (!isDown && !CheckNearGround(kNearGroundAfterAction)) {
-    checkFalling = true;
-    SetAniFalling();
-    if (CameraController* cam = Camera()) cam->ResetTimeFollow();
-  }
-}
+// Ground
 
 void HeroController::HandleOnTerrain() {
   oldPointBefore = {moveLeftRight * float(numberLaneOld), transform().position().y, 0};

@@ -10,6 +10,8 @@
 #include "game/core/GameSession.h"
 #include "game/runner/StatusHero.h"
 #include "game/runner/TypeAniRun.h"
+#include "game/runner/TypeCollider.h"
+#include "game/track/BarrierInformation.h"
 
 namespace vt {
 
@@ -138,6 +140,14 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   float oldSpeedRun = -1;
   GameObject* skisNow = nullptr;
   GameObject* skisHide = nullptr;
+  // Contacts, stumbles and crashes (HeroCollisions.cpp).
+  TypeCollider typeCollider = TypeCollider::bottom;
+  std::vector<Collider*> listCollCheck;
+  float speedBack = 0;
+  int sightCheckBack = 1;
+  int stumbles = 0;              // slowdowns of this runner (side hits, grazes, slowing obstacles)
+  int lastCrash = -1;            // the TypeFalling of the last crash, -1 before any
+  int crashes = 0;
 
   static void Reflect(TypeBuilder<HeroController>& t);
 
@@ -196,6 +206,20 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   void CheckCeintBlock();
   void UpdateFarEnemy();
 
+  // Contacts, stumbles and crashes (HeroCollisions.cpp).
+  void CheckStumbleSide(float pointA, float pointB);
+  void ColliderObjectSlowSpeed(float moreSpeed);
+  void BackHero(float timeMore);
+  void RunBackHero(float dt);
+  void SetDoneBackHero();
+  void HandleBackHero(float timeMore);
+  void GetCollWhenBack();
+  void ColliderWithBarrier(TypeFalling typeDie);
+  void ShowBoxSaveMe();
+  void ShowPanelCrack();
+  void SetBackObjectFollow();
+  void SetStopGame();
+
   // Valid lanes for a lane count: 3 -> -1..1, 4 -> -1..2, 5 -> -2..2.
   static void ValidLanes(int laneCount, int& minLane, int& maxLane);
   // Lane count from the width marker's x scale.
@@ -233,6 +257,15 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   PhysicsWorld* Physics() const;
   bool CastDown(Vec3 origin, RaycastHit& hit, float maxDistance) const;
   void SetCollider(float scaleY, float pointY);
+  // Contacts (HeroCollisions.cpp).
+  TypeCollider Classify(const Collision& c, BarrierInformation* bi, bool& deadly);
+  void LandOn(GameObject& other, BarrierInformation* bi);
+  void RideWall(bool left);
+  void PlayStunned(bool left);
+  void HapticWarning();
+  bool OnHoverboard() const;
+  bool AnyFlight() const;
+  void ReportTask(int id, float target);
 
   Rigidbody* myRigid_ = nullptr;
   PhysicsWorld* physics_ = nullptr;  // the World's, kept from Start; set-up before Start looks it up

@@ -166,11 +166,6 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   if (start.tutorial != GameStart::Tutorial::asSaved)
     m.gameGuide = start.tutorial == GameStart::Tutorial::yes ? "YES" : "NO";
   const bool onTrack = ground == GameGround::Track;
-  if (PhysicsWorld* physics = world.Find<PhysicsWorld>()) {
-    // Obstacles are shown and recycled, but hits come with the collision rules; until then the
-    // runner's body passes through them instead of being shoved about. Pickups are touched.
-    physics->IgnoreLayerCollision(GameLayers::kHero, GameLayers::kBarrier);
-  }
   LoadContent(content, contentDir, {"characters", "props", onTrack ? "terrains" : "testground"});
 
   // The main page and its container: the menu, the run and the pages after it.
@@ -273,6 +268,23 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     dump->Add("totalMysteryBox", [&m] { return nlohmann::json(m.totalMysteryBox); });
     dump->Add("totalWheelSpin", [&m] { return nlohmann::json(m.totalWheelSpin); });
     dump->Add("totalKey", [&m] { return nlohmann::json(m.totalKey); });
+    // The runner's contacts: the last one's kind, the last crash and the stumbles; the chase distance.
+    auto hero = [&m]() -> const HeroController* {
+      return m.mainCharacter ? m.mainCharacter->GetComponent<HeroController>() : nullptr;
+    };
+    dump->Add("typeCollider", [hero] {
+      const HeroController* h = hero();
+      return h ? nlohmann::json(int(h->typeCollider)) : nlohmann::json();
+    });
+    dump->Add("lastCrash", [hero] {
+      const HeroController* h = hero();
+      return h && h->lastCrash >= 0 ? nlohmann::json(h->lastCrash) : nlohmann::json();
+    });
+    dump->Add("stumbles", [hero] {
+      const HeroController* h = hero();
+      return nlohmann::json(h ? h->stumbles : 0);
+    });
+    dump->Add("distanceEnemy", [&m] { return nlohmann::json(m.distanceEnemy()); });
   }
 }
 

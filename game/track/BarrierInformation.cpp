@@ -1,0 +1,24 @@
+#include "game/track/BarrierInformation.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace vt {
+
+void BarrierInformation::Reflect(TypeBuilder<BarrierInformation>& t) {
+  using B = BarrierInformation;
+  t.field("supportSkis", &B::supportSkis)
+      .field("typeBarrier", &B::typeBarrier)
+      .field("typeFalling", &B::typeFalling)
+      .field("isWallLeft", &B::isWallLeft)
+      .field("isWallRight", &B::isWallRight)
+      .field("neverDestroy", &B::neverDestroy)
+      .field("parentBarrier", &B::parentBarrier);
+}
+
+void BarrierInformation::Awake() {
+  if (!parentBarrier) parentBarrier = &gameObject();
+}
+
+VT_REGISTER_COMPONENT(BarrierInformation)
+
+}  // namespace vt
