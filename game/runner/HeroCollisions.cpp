@@ -21,12 +21,12 @@ namespace vt {
 
 namespace {
 
-constexpr float kOwnLane = 1.5f;          // an object this close to the last lane's x stands in it
-constexpr float kSideDeadZone = 0.05f;    // a touch this close to the body's middle is frontal
-constexpr float kBelowCentre = -0.3f;     // a touch below this (body space) is at the feet
+constexpr float kOwnLane = 1.5f;        // an object this close to the last lane's x stands in it
+constexpr float kSideDeadZone = 0.05f;  // a touch this close to the body's middle is frontal
+constexpr float kBelowCentre = -0.3f;   // a touch below this (body space) is at the feet
 constexpr float kBelowCentreRoll = -0.05f;
-constexpr float kWellBelowTop = 2.5f;     // a foot touch this far under an obstacle's top is a hit
-constexpr float kFrontByHeight = 2;       // a runner this far under an obstacle's root hits it
+constexpr float kWellBelowTop = 2.5f;  // a foot touch this far under an obstacle's top is a hit
+constexpr float kFrontByHeight = 2;    // a runner this far under an obstacle's root hits it
 constexpr float kGrazeOffCentre = 1;
 constexpr float kBackSearch = 15;
 constexpr float kAfterBackPush = 5;
@@ -262,10 +262,10 @@ void HeroController::RideWall(bool left) {
   JumpHero(false);
   handleJumpSkisWall = left ? 1 : 2;
   bool cable = HoverbikeOrBoat();
-  const std::string& clip =
-      m.useMagnet ? (cable ? (left ? aniLeftCableWallMagnet : aniRightCableWallMagnet)
-                           : (left ? aniLeftSkisWallMagnet : aniRightSkisWallMagnet))
-                  : (cable ? (left ? aniLeftCableWall : aniRightCableWall) : (left ? aniLeftSkisWall : aniRightSkisWall));
+  const std::string& clip = m.useMagnet ? (cable ? (left ? aniLeftCableWallMagnet : aniRightCableWallMagnet)
+                                                 : (left ? aniLeftSkisWallMagnet : aniRightSkisWallMagnet))
+                                        : (cable ? (left ? aniLeftCableWall : aniRightCableWall)
+                                                 : (left ? aniLeftSkisWall : aniRightSkisWall));
   TypeAniRun kind = m.useMagnet ? (left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet)
                                 : (left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis);
   CallAniNew(clip, kind, false, cable ? 1 : 0.75f, 0, -1);
@@ -292,13 +292,14 @@ void HeroController::OnCollisionExit(const Collision& c) {
 // Grazes, stumbles and the chaser
 
 void HeroController::PlayStunned(bool left) {
-  CallAniNew(left ? aniSideLeft : aniSideRight, left ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight, false,
-             1, 0, -1);
+  CallAniNew(left ? aniSideLeft : aniSideRight, left ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight,
+             false, 1, 0, -1);
   if (effectStunned) effectStunned->SetActive(true);
 }
 
 void HeroController::CheckStumbleSide(float pointA, float pointB) {
-  if (std::fabs(pointB - oldPointBefore.x) >= kOwnLane || std::fabs(pointA - pointB) <= kGrazeOffCentre) return;
+  if (std::fabs(pointB - oldPointBefore.x) >= kOwnLane || std::fabs(pointA - pointB) <= kGrazeOffCentre)
+    return;
   if (modules().useBoat || modules().useSkis) {
     typeCollider = TypeCollider::front;  // the board takes the hit
     stumbleSide = false;
@@ -323,7 +324,8 @@ void HeroController::ColliderObjectSlowSpeed(float moreSpeed) {
     ColliderWithBarrier(TypeFalling::policeCatch);
   } else {
     // The board is given up instead of the run.
-    if (TimerPanels* panels = session_(*this).timerPanels.get()) panels->RemoveProgress(TypeItems::hoverboard, true);
+    if (TimerPanels* panels = session_(*this).timerPanels.get())
+      panels->RemoveProgress(TypeItems::hoverboard, true);
     m.setDistanceEnemy(2);
     statusHero = StatusHero::run;
   }
@@ -360,7 +362,8 @@ void HeroController::GetCollWhenBack() {
   int barrier = Layers::FromName("MCG-Barrier");
   listCollCheck.clear();
   if (!physics || barrier < 0) return;
-  physics->OverlapSphere(transform().position(), kBackSearch, listCollCheck, 1u << barrier, QueryTriggers::Ignore);
+  physics->OverlapSphere(transform().position(), kBackSearch, listCollCheck, 1u << barrier,
+                         QueryTriggers::Ignore);
 }
 
 void HeroController::RunBackHero(float dt) {

@@ -145,8 +145,8 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   std::vector<Collider*> listCollCheck;
   float speedBack = 0;
   int sightCheckBack = 1;
-  int stumbles = 0;              // slowdowns of this runner (side hits, grazes, slowing obstacles)
-  int lastCrash = -1;            // the TypeFalling of the last crash, -1 before any
+  int stumbles = 0;    // slowdowns of this runner (side hits, grazes, slowing obstacles)
+  int lastCrash = -1;  // the TypeFalling of the last crash, -1 before any
   int crashes = 0;
 
   static void Reflect(TypeBuilder<HeroController>& t);

@@ -18,8 +18,8 @@ class BarrierInformation : public Behaviour<BarrierInformation> {
   TypeBarrier typeBarrier = TypeBarrier::normal;
   TypeFalling typeFalling = TypeFalling::back;
   bool isWallLeft = false, isWallRight = false;
-  bool neverDestroy = false;              // the board's sweep leaves it; the ground probe counts it
-  GameObject* parentBarrier = nullptr;    // the obstacle's root; its own object when left empty
+  bool neverDestroy = false;            // the board's sweep leaves it; the ground probe counts it
+  GameObject* parentBarrier = nullptr;  // the obstacle's root; its own object when left empty
 
   static void Reflect(TypeBuilder<BarrierInformation>& t);
 

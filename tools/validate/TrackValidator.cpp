@@ -12,6 +12,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "game/core/GameLayers.h"
+#include "game/track/BarrierInformation.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "game/track/TrackContent.h"
@@ -78,7 +79,7 @@ class Checker {
       if (c->isTrigger) {
         want = item;
         why = "a pickup's trigger belongs on MCG-Item";
-      } else if (ObstacleRoot(o, seg)) {
+      } else if (ObstacleRoot(o, seg) || o.GetComponent<BarrierInformation>()) {
         want = barrier;
         why = "an obstacle's collider belongs on MCG-Barrier";
       } else {

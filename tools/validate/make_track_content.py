@@ -113,9 +113,9 @@ def track_bed(p, length, lanes, skip=None):
 def lane_marker(lanes, length):
     """Wide stretches: a flat box under the track whose x scale is its width in lanes."""
     width = {3: 15, 4: 20, 5: 25}[len(lanes)]
-    cx = (min(lanes) + max(lanes)) * LANE / 2
-    return {"name": "LaneMarker", "position": r3((cx, -3, 0)), "scale": r3((width, 0.2, 1)),
-            "layer": TERRAIN, "collider": {"type": "box", "size": r3((1, 1, length - 1))}}
+    # Centred on x = 0, where the runner's probe looks up, and end to end with its neighbours.
+    return {"name": "LaneMarker", "position": r3((0, -3, 0)), "scale": r3((width, 0.2, 1)),
+            "layer": TERRAIN, "collider": {"type": "box", "size": r3((1, 1, length))}}
 
 
 # --------------------------------------------------------------------------------------------
@@ -140,7 +140,7 @@ def train(p, rng, name, lane, z, length, livery=None):
         kids.append(mesh("Bogie", (0, 0.45, bz), (2.4, 0.6, 3.0), (0.15, 0.15, 0.17)))
     o = {"name": name, "tag": "GroundTrain", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
          "collider": {"type": "box", "center": [0, 2.25, 0], "size": r3((3.0, 3.7, length))}, "children": kids}
-    return o
+    return obstacle(o, length, "back", [b for b, _ in p.liveries], ["Body"])
 
 
 def freight_wagon(p, rng, name, lane, z, length):
@@ -156,8 +156,9 @@ def freight_wagon(p, rng, name, lane, z, length):
         kids.append(mesh("Ribs", (0, 2.6, cz), (2.96, 2.2, box - 1.0), [x * 0.8 for x in c]))
     for bz in (-length / 2 + 2.2, length / 2 - 2.2):
         kids.append(mesh("Bogie", (0, 0.45, bz), (2.4, 0.6, 3.0), (0.15, 0.15, 0.17)))
-    return {"name": name, "tag": "GroundTrain", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
-            "collider": {"type": "box", "center": [0, 2.0, 0], "size": r3((3.0, 3.9, length))}, "children": kids}
+    return obstacle({"name": name, "tag": "GroundTrain", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
+                     "collider": {"type": "box", "center": [0, 2.0, 0], "size": r3((3.0, 3.9, length))},
+                     "children": kids}, length, "back")
 
 
 def low_barrier(p, name, lane, z):
@@ -165,8 +166,9 @@ def low_barrier(p, name, lane, z):
     kids = [mesh("Post", (-1.6, 0.6, 0), (0.2, 1.2, 0.2), p.post), mesh("Post", (1.6, 0.6, 0), (0.2, 1.2, 0.2), p.post),
             mesh("Board", (0, 0.95, 0), (3.4, 0.5, 0.16), p.stripe_a),
             mesh("Stripe", (0, 0.95, -0.01), (1.1, 0.52, 0.17), p.stripe_b)]
-    return {"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
-            "collider": {"type": "box", "center": [0, 0.6, 0], "size": [3.4, 1.2, 0.4]}, "children": kids}
+    return obstacle({"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
+                     "collider": {"type": "box", "center": [0, 0.6, 0], "size": [3.4, 1.2, 0.4]}, "children": kids},
+                    0.4, "front")
 
 
 def high_barrier(p, name, lane, z):
@@ -176,8 +178,9 @@ def high_barrier(p, name, lane, z):
             mesh("Stripe", (-0.9, 2.75, -0.01), (0.8, 0.92, 0.19), p.stripe_b),
             mesh("Stripe", (0.9, 2.75, -0.01), (0.8, 0.92, 0.19), p.stripe_b),
             mesh("Light", (0, 3.35, -0.05), (0.3, 0.3, 0.1), (1, 0.2, 0.1), emissive=(0.8, 0.1, 0.05))]
-    return {"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
-            "collider": {"type": "box", "center": [0, 2.6, 0], "size": [3.5, 1.6, 0.3]}, "children": kids}
+    return obstacle({"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
+                     "collider": {"type": "box", "center": [0, 2.6, 0], "size": [3.5, 1.6, 0.3]}, "children": kids},
+                    0.3, "back")
 
 
 def ramp(p, name, lane, z, length=8.0, height=4.1):
@@ -192,12 +195,12 @@ def ramp(p, name, lane, z, length=8.0, height=4.1):
 
 def buoy(p, name, lane, z):
     """Floating marker on a water stretch: jumped over like a low barrier."""
-    return {"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, -2.2, z)),
+    return obstacle({"name": name, "tag": "Barrier", "layer": BARRIER, "position": r3((LANE * lane, -2.2, z)),
             "collider": {"type": "box", "center": [0, 0.9, 0], "size": [3.0, 1.6, 1.2]},
             "children": [mesh("Float", (0, 0.5, 0), (3.0, 0.6, 1.0), p.stripe_a, shape="bevelbox"),
                          mesh("Mast", (0, 1.3, 0), (0.25, 1.4, 0.25), p.stripe_b, shape="cylinder"),
                          mesh("Top", (0, 2.1, 0), (0.5, 0.5, 0.5), (1, 0.3, 0.1), shape="sphere",
-                              emissive=(0.6, 0.15, 0.05))]}
+                              emissive=(0.6, 0.15, 0.05))]}, 1.2, "front")
 
 
 COIN_GOLD, COIN_GLOW = (0.96, 0.75, 0.16), (0.23, 0.15, 0.0)
@@ -340,6 +343,80 @@ def flight_lines():
     return {"name": "FlightLines", "components": [{"type": "HighItemsController", "fields": fields}],
             "children": [group("Coins", children=groups), group("Items", children=items)]}
 
+
+
+# --------------------------------------------------------------------------------------------
+# Obstacle behaviour: what the runner's contacts read, the track's sides and the ends of wide stretches
+
+FALLING = {"front": 0, "back": 1, "backScene": 2, "policeCatch": 3}
+BARRIER_KIND = {"normal": 0, "alwaysFall": 1, "neverFall": 2, "slowSpeed": 3}
+WALL_HEIGHT = 8.0  # beyond any jump: a swipe past the edge meets it at every height
+
+
+def barrier_info(falling="back", kind="normal", wall=None, support_skis=False):
+    f = {"typeFalling": FALLING[falling], "typeBarrier": BARRIER_KIND[kind]}
+    if wall == "left":
+        f["isWallLeft"] = True
+    elif wall == "right":
+        f["isWallRight"] = True
+    if support_skis:
+        f["supportSkis"] = True
+    return {"type": "BarrierInformation", "fields": f}
+
+
+def obstacle(o, length, falling, liveries=None, livery_parts=(), speed=0.0, support_skis=False):
+    """Makes an object an obstacle: shown or not per pass, counted when passed, solid to the runner."""
+    fields = {"lengthBarrier": round(float(length), 3)}
+    if speed:
+        fields["speedMove"] = speed
+    if liveries and livery_parts:
+        fields["listLiveries"] = [hexc(c) for c in liveries]
+        fields["listMaterials"] = list(livery_parts)  # names under the obstacle; made paths when laid
+    o.setdefault("components", []).extend([{"type": "BarrierController", "fields": fields},
+                                           barrier_info(falling, support_skis=support_skis)])
+    return o
+
+
+def track_walls(lanes, length, color):
+    """Solid sides just beyond the outer lanes, under the fence line: a swipe past the edge bounces back."""
+    xs = [LANE * l for l in lanes]
+    kids = []
+    for side, wall in ((-1, "left"), (1, "right")):
+        inner = (min(xs) if side < 0 else max(xs)) + side * (LANE / 2 + 0.5)
+        x = inner + side * 0.8
+        o = solid("Side", (x, WALL_HEIGHT / 2, 0), (1.6, WALL_HEIGHT, length), BARRIER)
+        o["components"] = [barrier_info("back", wall=wall, support_skis=True)]
+        kids.append(o)
+        for z, l in pieces(length):
+            kids.append(mesh("Kerb", (x, 0.35, z), (1.6, 0.7, l), color))
+    return group("Walls", children=kids)
+
+
+def end_verges(p, lanes, length):
+    """A wide stretch narrows after its end: its outer lanes stop at a buffer and a verge wall."""
+    kids = []
+    for lane in lanes:
+        if -1 <= lane <= 1:
+            continue
+        z = length / 2 - 1.5
+        o = solid("EndWall", (LANE * lane, WALL_HEIGHT / 2, z), (LANE, WALL_HEIGHT, 3.0), BARRIER)
+        o["components"] = [barrier_info("back")]
+        o["children"] = [mesh("Buffer", (0, 1.1 - WALL_HEIGHT / 2, -1.3), (3.0, 1.0, 0.5), p.stripe_a),
+                         mesh("BufferStripe", (0, 1.1 - WALL_HEIGHT / 2, -1.56), (1.0, 1.02, 0.05), p.stripe_b),
+                         mesh("Verge", (0, 1.6 - WALL_HEIGHT / 2, 0.3), (LANE, 3.2, 2.4), p.verge, shape="bevelbox"),
+                         mesh("Hedge", (0, 3.8 - WALL_HEIGHT / 2, 0.3), (LANE, 1.2, 2.0), p.leaves[0],
+                              shape="bevelbox")]
+        kids.append(o)
+    return group("EndVerges", children=kids)
+
+
+def lay_obstacle_refs(group_name, objs):
+    """Turns an obstacle's livery part names into paths from the segment root."""
+    for o in objs:
+        for c in o.get("components", []):
+            f = c.get("fields", {})
+            if c["type"] == "BarrierController" and "listMaterials" in f:
+                f["listMaterials"] = [{"ref": "%s/%s/%s" % (group_name, o["name"], n)} for n in f["listMaterials"]]
 
 # --------------------------------------------------------------------------------------------
 # Scenery along the sides
@@ -526,6 +603,8 @@ class Seg:
             c["name"] = "Line%d" % i
         for o in self.insteads:
             o["active"] = False
+        lay_obstacle_refs("Displays", self.displays)
+        lay_obstacle_refs("Insteads", self.insteads)
         children = self.parts + [
             group("Displays", children=self.displays),
             group("Insteads", children=self.insteads),
@@ -542,6 +621,9 @@ def standard(p, rng, code, length, style, lanes=3, extra_sides=None, skip_rails=
     if lanes > 3:
         s.parts.append(lane_marker(s.lanes, length))
     s.parts.append(scenery(p, rng, length, s.lanes, style, extra_sides))
+    s.parts.append(track_walls(s.lanes, length, p.ballast_dark))
+    if lanes > 3:
+        s.parts.append(end_verges(p, s.lanes, length))
     return s
 
 
@@ -669,6 +751,7 @@ def seg_bridge(p, rng, code, style):
         kids.append(mesh("Pier", (0, -5, z), (14, 8, 3), p.pier, shape="bevelbox"))
     s.parts.append(group("Bridge", children=kids))
     s.parts.append(group("Sides", children=[side_strip(p, "FarBank", side * 45, 30, L, p.verge) for side in (-1, 1)]))
+    s.parts.append(track_walls(s.lanes, L, p.girder))
     s.displays += [low_barrier(p, "Low", 0, -8), train(p, rng, "Train", 1, 6, 20)]
     s.coins.append(coin_line("", -1, -14, 10))
     s.insteads.append(high_barrier(p, "HighAlt", -1, 12))
@@ -699,6 +782,7 @@ def seg_water(p, rng, code, style):
         for i in range(int(L // 10)):
             side.append(mesh("Bollard", (sd * 9.2, 0.35, -L / 2 + 5 + 10 * i), (0.5, 0.7, 0.5), p.post, shape="cylinder"))
     s.parts.append(scenery(p, rng, L, [-1, 0, 1], style, side))
+    s.parts.append(track_walls([-1, 0, 1], L, p.quay))
     s.displays += [buoy(p, "BuoyLeft", -1, -6), buoy(p, "BuoyRight", 1, 8)]
     s.coins.append(coin_line("", 0, -16, 8, y=-1.2))
     s.coins.append(coin_line("", -1, 2, 6, y=-1.2))
@@ -841,6 +925,7 @@ def seg_temple(p, rng, code, kind):
             extra.append(mesh("Torch", (side * 8.6, 4.2, z), (0.3, 0.5, 0.3), (1, 0.6, 0.2), shape="cone",
                               emissive=(1, 0.45, 0.1)))
     s.parts.append(scenery(p, rng, L, [-1, 0, 1], "temple", extra))
+    s.parts.append(track_walls([-1, 0, 1], L, p.kerb))
     if kind == "gate":
         s.displays += [low_barrier(p, "Root", 0, 6)]
         s.coins.append(coin_line("", 0, -16, 6))
@@ -964,22 +1049,22 @@ def check_variant_spacing(order, variants, front):
                 assert ok, "variant %s of %s at %d can never stand in" % (v, base, i)
 
 
+NORMAL_LOOK = {"sky": {"mode": "dome", "top": "#3f7fd9", "horizon": "#bcd6f0", "bottom": "#c8d3dc",
+                       "cloudCover": 0.45, "rotation": 20},
+               "fog": {"color": "#bccbdb", "start": 60, "end": 170}, "ambient": "#6e7686"}
+# Every normal scene shares the normal sky and fog; the bonus road keeps the normal fog colour under its
+# own sky; the temple's fog starts from the same distances, which the temple shortens by its own amount.
 LOOKS = {
-    "city": {"sky": {"mode": "dome", "top": "#3f7fd9", "horizon": "#bcd6f0", "bottom": "#c8d3dc", "cloudCover": 0.45,
-                     "rotation": 20},
-             "fog": {"color": "#bccbdb", "start": 60, "end": 170}, "ambient": "#6e7686"},
-    "freight": {"sky": {"mode": "dome", "top": "#5b86c9", "horizon": "#f0c89a", "bottom": "#d9b996",
-                        "cloudCover": 0.3, "rotation": 140},
-                "fog": {"color": "#e3c7a5", "start": 50, "end": 160}, "ambient": "#7d7064"},
-    "seaside": {"sky": {"mode": "dome", "top": "#2a8cf0", "horizon": "#c4ecff", "bottom": "#a9dff2",
-                        "cloudCover": 0.25, "rotation": 60},
-                "fog": {"color": "#cdeaf7", "start": 70, "end": 180}, "ambient": "#6f8496"},
+    "city": NORMAL_LOOK,
+    "freight": NORMAL_LOOK,
+    "seaside": NORMAL_LOOK,
     "bonus": {"sky": {"mode": "dome", "top": "#4a2380", "horizon": "#ff9a6e", "bottom": "#ffb48a", "cloudCover": 0.6,
                       "rotation": 200},
-              "fog": {"color": "#f2a08e", "start": 60, "end": 170}, "ambient": "#8a6a88"},
+              "fog": dict(NORMAL_LOOK["fog"]), "ambient": "#8a6a88"},
     "temple": {"sky": {"mode": "dome", "top": "#2f5a4c", "horizon": "#a9c08a", "bottom": "#6f8a5a", "cloudCover": 0.5,
                        "rotation": 300},
-               "fog": {"color": "#8ea271", "start": 85, "end": 160}, "ambient": "#5d6a52"},
+               "fog": {"color": "#8ea271", "start": NORMAL_LOOK["fog"]["start"], "end": NORMAL_LOOK["fog"]["end"]},
+               "ambient": "#5d6a52"},
 }
 
 FRONT = 5
