@@ -137,6 +137,9 @@ void HeroController::OnCollisionEnter(const Collision& c) {
         keepOld = false;  // riding a wall: its further touches are part of the ride
       } else if (!doneBackHero) {
         keepOld = false;
+        // Only a touch on the side the runner is coming back to is a new hit; one behind it is the
+        // same side it bounced off (a platform and the wall behind it meet the body in one step).
+        if ((left ? -1 : 1) != sightCheckBack) break;
         if (OnHoverboard())
           boards->RebornSkis(deadly);
         else
@@ -362,8 +365,10 @@ void HeroController::GetCollWhenBack() {
   int barrier = Layers::FromName("MCG-Barrier");
   listCollCheck.clear();
   if (!physics || barrier < 0) return;
-  physics->OverlapSphere(transform().position(), kBackSearch, listCollCheck, 1u << barrier,
-                         QueryTriggers::Ignore);
+  Vec3 p = transform().position();
+  physics->OverlapSphere(p, kBackSearch, listCollCheck, 1u << barrier, QueryTriggers::Ignore);
+  // What the body already reaches into is what it bounced off, not something it is pushed into.
+  std::erase_if(listCollCheck, [p](Collider* c) { return c->bounds().Contains(p); });
 }
 
 void HeroController::RunBackHero(float dt) {

@@ -105,9 +105,10 @@ TEST_F(SaveRuns, AStoredEndOfTheTutorialHoldsAtTheNextRun) {
 }
 
 TEST_F(SaveRuns, ATutorialRunThatEndsIsStoredAsDone) {
-  // Two lanes to the left leave the track: the runner falls out of the world and the run ends.
+  // Two lanes to the right on the wide station run into the buffer where it narrows: the run ends in
+  // a crash, and the first-play bonus that follows is closed with its button.
   const std::string flags =
-      "--play --seed 1 --frames play+300 --input \"play+30:left,play+45:left,play+60:left\"";
+      "--play --seed 1 --frames play+1100 --input \"play+320:right,play+335:right,play+1050:tap 240 520\"";
   nlohmann::json first = Run(flags, "falls");
   EXPECT_EQ(first["runsEnded"], 1);
   EXPECT_EQ(first["page"], "containAchievement");

@@ -74,7 +74,8 @@ TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScene
   EXPECT_TRUE(m.panelFakeCity->activeSelf());
   EXPECT_FALSE(m.panelFakeTemple->activeSelf());
 
-  // Every scene brings its own sky and fog; the temple thickens the fog by the temple distances.
+  // The normal scenes share the normal sky and fog; the temple brings its own and thickens the fog
+  // by the temple distances.
   const ChangeHeightFog* fog = camera->GetComponent<ChangeHeightFog>();
   ASSERT_NE(fog, nullptr);
   std::vector<Color> skies;
@@ -86,9 +87,10 @@ TEST(TrackSetupTest, TheShippedTrackLoadsOverFramesThenStartsTheRunWithEachScene
     EXPECT_FLOAT_EQ(drawing.settings().fog.end, c.sceneLooks[size_t(scene)].fogDistance.y);
     skies.push_back(drawing.settings().sky.top);
   }
-  EXPECT_NE(skies[0], skies[1]);
-  EXPECT_NE(skies[1], skies[2]);
+  EXPECT_EQ(skies[0], skies[1]);
+  EXPECT_EQ(skies[1], skies[2]);
   c.SetTempleScene();
+  EXPECT_NE(drawing.settings().sky.top, skies[0]);
   EXPECT_TRUE(m.panelFakeTemple->activeSelf());
   EXPECT_FALSE(m.panelFakeCity->activeSelf());
   EXPECT_FLOAT_EQ(fog->fogEnd(), c.sceneLooks[4].fogDistance.y - m.distanceFoxMaxY);
