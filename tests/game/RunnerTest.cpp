@@ -17,6 +17,7 @@
 #include "game/tasks/TaskData.h"
 #include "game/testground/TestGround.h"
 #include "tests/game/GameScene.h"
+#include "tools/validate/TrackValidator.h"
 
 namespace vt {
 namespace {
@@ -485,6 +486,64 @@ TEST(RunnerTest, MenuClipsReportTheirLength) {
     }
   });
   EXPECT_GT(checked, 100);
+}
+
+}  // namespace
+}  // namespace vt
+namespace vt {
+namespace {
+
+// The track validator proves a line through every segment from these times; the runner must keep to
+// them at the start speed and at the top speed.
+TEST(RunnerTest, MovesKeepToTheTimesTheTrackIsProvedWith) {
+  const RunnerMoves mv = TrackValidator::kMoves;
+  const float clearTop = TrackValidator::kJumpTop + 0.1f;
+  auto frames = [](float seconds) { return int(std::floor(seconds * 60 + 1e-3f)); };
+  for (float speed : {TrackValidator::StartSpeed(), TrackValidator::TopSpeed()}) {
+    SCOPED_TRACE(speed);
+    GameScene s;
+    s.m.speedGame = s.m.maxSpeedGame = speed;
+    s.Run(20);
+    s.hero().MoveRight(true);
+    s.Run(frames(mv.laneChange));
+    EXPECT_FALSE(s.hero().mesStartMove) << "a lane change takes longer";
+
+    s.Run(20);
+    s.hero().MoveUp(true);
+    std::vector<float> heights;
+    int landed = -1;
+    for (int f = 1; f <= 90 && landed < 0; ++f) {
+      s.Run(1);
+      heights.push_back(Y(s));
+      if (f > 3 && s.hero().doneJumpHero && !s.hero().checkFalling) landed = f;
+    }
+    ASSERT_GT(landed, 0);
+    EXPECT_LE(landed, frames(mv.jumpAir) + 1) << "a jump stays in the air longer";
+    for (int f = frames(mv.jumpClearFrom); f <= frames(mv.jumpClearTo); ++f)
+      EXPECT_GT(heights[size_t(f - 1)], clearTop) << "frame " << f << " of the jump";
+
+    s.Run(20);
+    s.hero().MoveDown(true);
+    for (int f = 1; f <= frames(mv.rollLowTo); ++f) {
+      ASSERT_TRUE(s.hero().isDown) << "frame " << f << " of the roll";
+      s.Run(1);
+    }
+    s.Run(frames(mv.roll) - frames(mv.rollLowTo) + 1);
+    EXPECT_FALSE(s.hero().isDown) << "a roll lasts longer";
+
+    // A roll in the air dives: from the top of a jump the feet are down within the dive's time.
+    s.Run(20);
+    s.hero().MoveUp(true);
+    s.Run(9);
+    ASSERT_GT(Y(s), 2);
+    s.hero().MoveDown(true);
+    int down = 0;
+    while (Y(s) >= 0.3f && down < 60) {
+      s.Run(1);
+      ++down;
+    }
+    EXPECT_LE(down, frames(mv.dive)) << "a dive takes longer";
+  }
 }
 
 }  // namespace

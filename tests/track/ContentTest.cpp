@@ -192,6 +192,26 @@ TEST(TrackContent, TheValidatorNamesEachKindOfFault) {
          d.push_back(train("T", 1, 5, 6));
        },
        "no lane stays free"},
+      {"a low and a high barrier in every lane too close together for the top speed",
+       [](Fixture& f) {
+         auto& d = f.segments["Seg_C"]["children"][1]["children"];
+         // At the start speed a dive after the jump leaves room to roll under; at the top it does not.
+         for (float lane : {-1.0f, 0.0f, 1.0f}) {
+           json low = Fixture::Box("Low", {5 * lane, 0.6f, -3}, {3.4f, 1.2f, 0.4f}, "MCG-Barrier");
+           json high = Fixture::Box("High", {5 * lane, 2.6f, 3}, {3.5f, 1.6f, 0.3f}, "MCG-Barrier");
+           low["tag"] = high["tag"] = "Barrier";
+           d.push_back(low);
+           d.push_back(high);
+         }
+       },
+       "no survivable line through C"},
+      {"a side wall on the ground layer",
+       [](Fixture& f) {
+         json wall = Fixture::Box("Side", {9, 4, 0}, {1.6f, 8, 20}, "MCG-Terrain");
+         wall["components"] = {{{"type", "BarrierInformation"}, {"fields", {{"isWallRight", true}}}}};
+         f.segments["Seg_D"]["children"].push_back(wall);
+       },
+       "MCG-Barrier"},
       {"a train across the join",
        [&](Fixture& f) { f.segments["Seg_C"]["children"][1]["children"].push_back(train("T", 1, 6, 8)); },
        "blocks the join"},

@@ -1,6 +1,7 @@
 #include "tools/validate/TrackValidator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "game/core/GameLayers.h"
+#include "game/core/Modules.h"
 #include "game/track/BarrierInformation.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
@@ -39,6 +41,184 @@ const GameObject* ObstacleRoot(const GameObject& o, const GameObject& segment) {
   for (const GameObject* p = &o; p && p != &segment; p = p->parent())
     if (IsObstacleTag(p->tag())) return p;
   return nullptr;
+}
+
+// A segment as the runner meets it, lane by lane: where it must jump, roll, or not be at all, and
+// where it may run on a ramp and the roof the ramp leads to. z runs from 0 at the segment's start.
+struct Stretch {
+  enum Kind : unsigned { low = 1, high = 2, block = 4, walk = 8 };
+  struct Piece {
+    Kind kind;
+    int lane;
+    float z0, z1;
+  };
+  float length = 0;
+  int lo = -1, hi = 1;
+  std::vector<Piece> pieces;
+};
+
+constexpr float kBodyRadius = 0.45f;
+constexpr float kCell = 0.25f;
+constexpr int kMinLane = -2, kMaxLane = 2, kLaneSlots = kMaxLane - kMinLane + 1;
+constexpr float kCarry = 20;  // how far into the next segment a move may carry the runner
+
+void StretchColliders(const GameObject& o, const GameObject& seg, bool inObstacles,
+                      std::vector<const Collider*>& out) {
+  bool here = inObstacles || o.GetComponent<BarrierInformation>();
+  for (const auto& c : o.components())
+    if (auto* col = dynamic_cast<const Collider*>(c.get()); col && here && !col->isTrigger)
+      out.push_back(col);
+  for (const GameObject* ch : o.children()) StretchColliders(*ch, seg, here, out);
+}
+
+Stretch StretchOf(const GameObject& seg, const TerrainInformation& info) {
+  Stretch st;
+  st.length = info.lengthTerrain;
+  int lanes = TrackValidator::LanesBuilt(seg);
+  st.lo = lanes == 5 ? -2 : -1;
+  st.hi = lanes == 3 ? 1 : 2;
+  const float ground = info.isWaterTerrain ? -2.5f : 0.0f;
+  std::vector<const Collider*> colliders;
+  for (GameObject* group : {info.containDisplays, info.containInsteads})
+    if (group) StretchColliders(*group, seg, true, colliders);
+  for (const GameObject* ch : seg.children())
+    if (ch != info.containDisplays && ch != info.containInsteads)
+      StretchColliders(*ch, seg, false, colliders);
+  std::vector<Stretch::Piece> ramps;
+  for (const Collider* c : colliders) {
+    Bounds b = c->bounds();
+    float bottom = b.min().y - ground, top = b.max().y - ground;
+    if (bottom >= TrackValidator::kStandingHeight) continue;  // overhead
+    bool ramp = !c->gameObject().GetComponent<BarrierInformation>() &&
+                c->gameObject().layer() == Layers::FromName("MCG-Terrain") &&
+                c->gameObject().transform().localEulerAngles().x != 0;
+    Stretch::Kind kind = ramp                                   ? Stretch::walk
+                         : top <= TrackValidator::kJumpTop      ? Stretch::low
+                         : bottom >= TrackValidator::kRollUnder ? Stretch::high
+                                                                : Stretch::block;
+    for (int lane = kMinLane; lane <= kMaxLane; ++lane) {
+      float x = kLane * float(lane);
+      if (b.min().x >= x + kBodyRadius || b.max().x <= x - kBodyRadius) continue;
+      Stretch::Piece piece{kind, lane, b.min().z + st.length / 2 - kBodyRadius,
+                           b.max().z + st.length / 2 + kBodyRadius};
+      (ramp ? ramps : st.pieces).push_back(piece);
+    }
+  }
+  // A ramp leads onto the roof that starts where it ends: both are ground to run on.
+  for (const Stretch::Piece& r : ramps) {
+    st.pieces.push_back(r);
+    for (Stretch::Piece& p : st.pieces)
+      if (p.kind == Stretch::block && p.lane == r.lane && std::fabs(p.z0 - r.z1) < 2 * kBodyRadius + 0.5f)
+        p.kind = Stretch::walk;
+  }
+  return st;
+}
+
+// The lanes a runner entering the first of two stretches on the ground in each of lanes -1 to 1 can
+// cross into the second by, at this speed (units per second), from the moves' times: bit (lane + 2)
+// of entry (lane + 1). It has crossed when it stands, or is low after a dive, in that lane within
+// the first `carry` units of the second: a jump or a roll may carry over the join. Each cell of a
+// lane holds what is there; every move is tried from every cell it can start from.
+std::array<unsigned, 3> Exits(const std::vector<const Stretch*>& chain, float speed,
+                              const TrackValidator::Moves& mv, float carry) {
+  std::vector<int> start;
+  int n = 0;
+  for (const Stretch* st : chain) {
+    start.push_back(n);
+    n += std::max(1, int(std::ceil(st->length / kCell)));
+  }
+  std::vector<unsigned> occ(size_t(kLaneSlots * n), 0);
+  auto at = [&](int lane, int k) -> unsigned& { return occ[size_t((lane - kMinLane) * n + k)]; };
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const Stretch& st = *chain[i];
+    int k0 = start[i], k1 = i + 1 < chain.size() ? start[i + 1] : n;
+    for (int lane = kMinLane; lane <= kMaxLane; ++lane)
+      if (lane < st.lo || lane > st.hi)
+        for (int k = k0; k < k1; ++k) at(lane, k) = Stretch::block;
+    for (const Stretch::Piece& p : st.pieces) {
+      int a = std::max(k0, k0 + int(std::floor(p.z0 / kCell))),
+          b = std::min(k1 - 1, k0 + int(std::ceil(p.z1 / kCell)) - 1);
+      for (int k = a; k <= b; ++k) at(p.lane, k) |= p.kind;
+    }
+  }
+  // A walkable cell under something else is that something else.
+  for (unsigned& c : occ)
+    if (c != Stretch::walk) c &= ~unsigned(Stretch::walk);
+  auto cells = [&](float seconds, bool up) {
+    float c = speed * seconds / kCell;
+    return up ? int(std::ceil(c)) : int(std::floor(c));
+  };
+  const int lc = cells(mv.laneChange, true), air = cells(mv.jumpAir, true),
+            rise = cells(mv.jumpClearFrom, true), fall = cells(mv.jumpClearTo, false),
+            roll = cells(mv.roll, true), lowFrom = cells(mv.rollLowFrom, true),
+            lowTo = cells(mv.rollLowTo, false);
+  auto cell = [&](int lane, int k) -> unsigned { return k >= n ? 0u : at(lane, k); };
+  auto runnable = [](unsigned c) { return c == 0 || c == Stretch::walk; };
+
+  const int dive = cells(mv.dive, true);
+  // r: on the ground and free to act; d: on the ground already low, at the end of a dive.
+  std::array<unsigned, 3> exits{};
+  std::vector<char> reach(size_t(2 * kLaneSlots * (n + 2)));
+  for (int entry = -1; entry <= 1; ++entry) {
+    if (!runnable(cell(entry, 0))) continue;
+    std::fill(reach.begin(), reach.end(), 0);
+    // Past the end is one slot that is never read back.
+    auto r = [&](int lane, int k) -> char& {
+      return reach[size_t((lane - kMinLane) * (n + 2) + std::min(k, n + 1))];
+    };
+    auto d = [&](int lane, int k) -> char& {
+      return reach[size_t((kLaneSlots + lane - kMinLane) * (n + 2) + std::min(k, n + 1))];
+    };
+    // A roll from k: nothing to jump, high barriers only while low; it may be cut short wherever
+    // standing is clear (a jump or a lane change stands the runner up).
+    auto rollFrom = [&](int lane, int k, int lowStart) {
+      for (int j = 0; j <= roll; ++j) {
+        unsigned c = cell(lane, k + j);
+        if ((c & (Stretch::block | Stretch::low | Stretch::walk)) ||
+            ((c & Stretch::high) && (j < lowStart || j > lowTo)))
+          return;
+        if (j > 0 && c == 0) r(lane, k + j) = 1;
+      }
+    };
+    r(entry, 0) = 1;
+    for (int k = 0; k < n; ++k) {
+      for (int lane = kMinLane; lane <= kMaxLane; ++lane) {
+        if (d(lane, k)) rollFrom(lane, k, 0);
+        if (!r(lane, k)) continue;
+        if (runnable(cell(lane, k + 1))) r(lane, k + 1) = 1;
+        if (cell(lane, k) != 0) continue;
+        // A jump: nothing it cannot clear, low barriers only under its feet; a roll in the air
+        // dives to the ground at once.
+        for (int j = 0; j <= air; ++j) {
+          unsigned c = cell(lane, k + j);
+          if ((c & (Stretch::block | Stretch::high | Stretch::walk)) ||
+              ((c & Stretch::low) && (j < rise || j > fall)))
+            break;
+          if (j == air && cell(lane, k + air) == 0) r(lane, k + air) = 1;
+          if (j < rise) continue;
+          bool down = true;
+          for (int i = 0; i <= dive && down; ++i)
+            down = !(cell(lane, k + j + i) & (Stretch::block | Stretch::low | Stretch::high | Stretch::walk));
+          if (down) d(lane, k + j + dive) = 1;
+        }
+        rollFrom(lane, k, lowFrom);
+        for (int to : {lane - 1, lane + 1}) {
+          if (to < kMinLane || to > kMaxLane) continue;
+          // A lane change: the body is clear of the old lane halfway over, and reaches into the
+          // new one from halfway on.
+          bool ok = true;
+          for (int j = 0; j <= lc && ok; ++j)
+            ok = (2 * j > lc || runnable(cell(lane, k + j))) && (2 * j < lc || cell(to, k + j) == 0);
+          if (ok) r(to, k + lc) = 1;
+        }
+      }
+    }
+    const int from = start.size() > 1 ? start[1] : n, to = std::min(n, from + int(carry / kCell));
+    for (int lane = kMinLane; lane <= kMaxLane; ++lane)
+      for (int k = from; k <= to; ++k)
+        if (r(lane, k) || d(lane, k)) exits[size_t(entry + 1)] |= 1u << (lane - kMinLane);
+  }
+  return exits;
 }
 
 class Checker {
@@ -185,6 +365,80 @@ class Checker {
   TrackValidator::Report& report_;
 };
 
+// Every two segments that can follow each other (in a scene's order, with a variant standing in, or
+// across a switch of normal scenes, which goes on at the next position) leave a line from every lane
+// the first is entered by, at the start and the top speed.
+void SurvivableLines(Checker& check, const TrackContent& content,
+                     const std::map<std::string, const TerrainInformation*>& byCode,
+                     const std::map<std::string, Stretch>& stretches, float unitsPerSpeed) {
+  std::set<std::pair<std::string, std::string>> pairs;
+  auto variantsOf = [&](const std::string& code) {
+    std::vector<std::string> out = {code};
+    if (auto it = byCode.find(code); it != byCode.end())
+      out.insert(out.end(), it->second->listTerrainRan.begin(), it->second->listTerrainRan.end());
+    return out;
+  };
+  auto add = [&](const std::string& a, const std::string& b) {
+    for (const std::string& x : variantsOf(a))
+      for (const std::string& y : variantsOf(b)) pairs.insert({x, y});
+  };
+  const std::vector<int> normal = content.SceneIndices(TrackContent::SceneSet::normal);
+  for (const TrackContent::Scene& sc : content.scenes) {
+    if (sc.set == TrackContent::SceneSet::bonus) continue;  // no obstacles, and played backwards
+    const size_t n = sc.codes.size();
+    for (size_t i = 0; i < n; ++i) add(sc.codes[i], sc.codes[(i + 1) % n]);
+  }
+  for (int x : normal)
+    for (int y : normal) {
+      if (x == y) continue;
+      const auto &from = content.scenes[size_t(x)].codes, &to = content.scenes[size_t(y)].codes;
+      for (size_t i = 0; i < from.size(); ++i)
+        if (!to.empty()) add(from[i], to[(i + 1) % to.size()]);
+    }
+  std::map<std::string, std::vector<std::string>> next;
+  for (const auto& [a, b] : pairs)
+    if (stretches.count(a) && stretches.count(b)) next[a].push_back(b);
+  for (float factor : {TrackValidator::StartSpeed(), TrackValidator::TopSpeed()}) {
+    const float speed = unitsPerSpeed * factor;
+    // The lanes each segment can be entered by and still be got through whatever follows: all of
+    // them at first, then those whose exits do not reach an entry lane of every successor, until
+    // nothing changes. A segment left with none has no survivable line into it.
+    std::map<std::pair<std::string, std::string>, std::array<unsigned, 3>> exits;
+    std::map<std::string, unsigned> entries;
+    for (const auto& [code, st] : stretches) entries[code] = 0b01110;  // lanes -1, 0 and 1
+    for (const auto& [a, followers] : next)
+      for (const std::string& b : followers)
+        exits[{a, b}] = Exits({&stretches.at(a), &stretches.at(b)}, speed, TrackValidator::kMoves, kCarry);
+    std::map<std::string, std::string> brokenBy;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto& [code, in] : entries) {
+        for (int lane = -1; lane <= 1; ++lane) {
+          unsigned bit = 1u << (lane - kMinLane);
+          if (!(in & bit)) continue;
+          for (const std::string& t : next[code]) {
+            if (exits[{code, t}][size_t(lane + 1)] & entries[t]) continue;
+            in &= ~bit;
+            brokenBy[code] = t;
+            changed = true;
+            break;
+          }
+        }
+      }
+    }
+    for (const auto& [code, in] : entries) {
+      if (in) continue;
+      const GameObject& seg = byCode.at(code)->gameObject();
+      auto by = brokenBy.find(code);
+      check.Error(seg.name(), seg.name(), "Displays",
+                  "no survivable line through " + code + (by == brokenBy.end() ? "" : " then " + by->second) +
+                      " at " + Checker::Num(speed) +
+                      " units a second: every lane it is entered by ends blocked, mid-move or in a lane the "
+                      "next segment cannot be got through from");
+    }
+  }
+}
+
 }  // namespace
 
 int TrackValidator::LanesSeen(const GameObject& segment) {
@@ -238,6 +492,7 @@ TrackValidator::Report TrackValidator::Run(const std::filesystem::path& contentD
   report.errors = prefabs.errors();
 
   std::map<std::string, const TerrainInformation*> byCode;
+  std::map<std::string, Stretch> stretches;
   for (const std::string& name : prefabs.Names()) {
     const GameObject* t = prefabs.Get(name);
     std::string file(prefabs.FileOf(name));
@@ -252,6 +507,7 @@ TrackValidator::Report TrackValidator::Run(const std::filesystem::path& contentD
       check.Error(file, name, "TerrainInformation.codeTerrain",
                   "the code \"" + info->codeTerrain + "\" is also " + it->second->gameObject().name() + "'s");
     check.Segment(*t, *info, file);
+    stretches[info->codeTerrain] = StretchOf(*t, *info);
   }
 
   TrackContent content;
@@ -262,12 +518,14 @@ TrackValidator::Report TrackValidator::Run(const std::filesystem::path& contentD
 
   // The show counts the generator will use.
   int front = TerrainController().maxShowTerrainFront, back = TerrainController().maxShowTerrainBack;
+  float unitsPerSpeed = TerrainController().numEditSpeed;
   if (content.camera.is_object()) {
     PrefabReader reader(world, index);
     if (GameObject* cam = reader.Build(content.camera)) {
       if (auto* c = cam->GetComponent<TerrainController>()) {
         front = c->maxShowTerrainFront;
         back = c->maxShowTerrainBack;
+        unitsPerSpeed = c->numEditSpeed;
       }
     }
     report.errors.insert(report.errors.end(), reader.errors().begin(), reader.errors().end());
@@ -314,7 +572,12 @@ TrackValidator::Report TrackValidator::Run(const std::filesystem::path& contentD
       }
     }
   }
+  SurvivableLines(check, content, byCode, stretches, unitsPerSpeed);
   return report;
 }
+
+float TrackValidator::StartSpeed() { return Modules().speedGame; }
+// Each score mark raises the cap: by a tenth twice, then by a twentieth.
+float TrackValidator::TopSpeed() { return Modules().maxSpeedOrigin * 1.1f * 1.1f * 1.05f; }
 
 }  // namespace vt

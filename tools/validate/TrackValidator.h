@@ -15,6 +15,17 @@ namespace vt {
 class GameObject;
 class TerrainInformation;
 
+// What the runner can do, in seconds, with room to spare over what its own tests measure at the
+// start and the top speed: the line through the track is proved from these.
+struct RunnerMoves {
+  float laneChange = 0.2f;                          // a swipe until the new lane is reached
+  float jumpClearFrom = 0.1f, jumpClearTo = 0.35f;  // the feet are above a low barrier's top
+  float jumpAir = 0.7f;                             // take-off to landing
+  float rollLowFrom = 0.02f, rollLowTo = 0.7f;      // the body is under a high barrier's board
+  float roll = 0.75f;                               // a roll until the runner stands again
+  float dive = 0.2f;                                // a roll in the air until the feet are down
+};
+
 class TrackValidator {
  public:
   struct Report {
@@ -23,6 +34,14 @@ class TrackValidator {
     int scenes = 0;
     bool ok() const { return errors.empty(); }
   };
+
+  using Moves = RunnerMoves;
+  static constexpr Moves kMoves{};
+  // The heights those moves clear: a low barrier's top at most, a high barrier's board from.
+  static constexpr float kJumpTop = 1.3f, kRollUnder = 1.05f, kStandingHeight = 2.2f;
+  // The track speed factors proved: the start and the cap after every score mark.
+  static float StartSpeed();
+  static float TopSpeed();
 
   // contentDir holds terrains/ and scenes/.
   static Report Run(const std::filesystem::path& contentDir);
