@@ -187,10 +187,11 @@ def ramp(p, name, lane, z, length=8.0, height=4.1):
     """A ramp up to a train roof; it is ground, not an obstacle."""
     angle = math.degrees(math.atan2(height, length))
     slope = math.hypot(height, length)
+    # Shown and left out like the obstacles, so that a ramp is not left leading to a roof that is not there.
     return group(name, (LANE * lane, 0, z), children=[
         mesh("Slope", (0, height / 2, 0), (3.0, height, length), p.ramp, shape="wedge"),
         solid("RampSurface", (0, height / 2 - 0.12, 0), (3.0, 0.25, slope), TERRAIN, rot=(-angle, 0, 0)),
-    ])
+    ], components=[{"type": "BarrierController", "fields": {"lengthBarrier": length}}])
 
 
 def buoy(p, name, lane, z):
