@@ -4,10 +4,12 @@
 
 #include <set>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Modules.h"
 #include "game/track/BarrierController.h"
 #include "game/track/TerrainInformation.h"
+#include "game/track/TrapController.h"
 #include "tests/game/GameScene.h"
 
 namespace vt {
@@ -27,7 +29,11 @@ BarrierController& AddBarrier(GameScene& s, float front, float length, float spe
 
 struct Tasks : TaskReporter {
   std::multiset<int> ids;
-  void HandleTask(int id, float, float, int) override { ids.insert(id); }
+  std::multiset<float> values;
+  void HandleTask(int id, float value, float, int) override {
+    ids.insert(id);
+    values.insert(value);
+  }
   void HandleTaskStay(int, float, float) override {}
 };
 
@@ -117,6 +123,56 @@ TEST(ObstacleTest, APassedObstacleCountsOnceForItsTasksAndGoes) {
   EXPECT_FALSE(barrier.gameObject().activeSelf());
   EXPECT_FALSE(train.gameObject().activeSelf());
   EXPECT_TRUE(ahead.gameObject().activeSelf());
+  s.session.taskReporter.Clear(&tasks);
+}
+
+TEST(ObstacleTest, ADroppedTrapLandsOnTheTrackOrSinksAwayWhenThereIsNone) {
+  GameScene s;
+  GameObject* piece = s.world.CreateObject("Piece");
+  GameObject* ground = s.world.CreateObject("Ground", piece);
+  ground->transform().setPosition({30, -0.5f, 0});  // off the test ground
+  ground->AddComponent<BoxCollider>()->size = {4, 1, 4};
+  GameObject* holder = s.world.CreateObject("Traps");
+  for (float x : {30.0f, 50.0f}) {
+    SCOPED_TRACE(x);
+    auto* trap = s.world.CreateObject("Trap")->AddComponent<TrapController>();
+    trap->speedDrop = 20;
+    trap->SetTrapDrop({x, 4, 0}, holder);
+    EXPECT_FLOAT_EQ(trap->transform().localScale().x, 0.1f);
+    s.Run(200);
+    EXPECT_FALSE(trap->mesDrop);
+    if (x == 30) {
+      EXPECT_EQ(trap->gameObject().parent(), piece);  // it moves with the track from now on
+      EXPECT_NEAR(trap->transform().position().y, -0.3f, 0.01f);
+      EXPECT_FLOAT_EQ(trap->transform().localScale().x, 1);
+      EXPECT_TRUE(trap->gameObject().activeSelf());
+    } else {
+      EXPECT_FALSE(trap->gameObject().activeSelf());
+    }
+  }
+}
+
+TEST(ObstacleTest, ATrapClosesOnTheFootOrExplodesAndCostsCoins) {
+  GameScene s;
+  Tasks tasks;
+  s.session.taskReporter.Register(&tasks);
+  GameObject* foot = s.world.CreateObject("Foot");
+  foot->transform().setPosition({0, 0.2f, 0});
+  auto* jaws = s.world.CreateObject("Jaws")->AddComponent<TrapController>();
+  jaws->SetTrapPlay(foot);
+  EXPECT_EQ(jaws->gameObject().parent(), foot);
+  EXPECT_EQ(jaws->transform().position(), foot->transform().position());
+  EXPECT_TRUE(tasks.ids.empty());
+
+  s.m.coinPlayer = 30;
+  auto* bomb = s.world.CreateObject("Bomb")->AddComponent<TrapController>();
+  bomb->exploNow = true;
+  bomb->SetTrapPlay(foot);
+  EXPECT_FALSE(bomb->gameObject().activeSelf());
+  EXPECT_EQ(s.m.coinPlayer, 0);
+  EXPECT_EQ(tasks.ids, (std::multiset<int>{0, 12, 18, 28, 41, 45, 62, 70, 106}));
+  EXPECT_EQ(tasks.values.count(-100.0f), 9u);
+  EXPECT_EQ(tasks.values.size(), 9u);
   s.session.taskReporter.Clear(&tasks);
 }
 
