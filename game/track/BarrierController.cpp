@@ -26,15 +26,6 @@ constexpr float kShortObstacle = 3;
 constexpr float kHornHeight = 7, kHornSide = 5;
 constexpr float kClearBehindSide = 1.5f;
 
-// The pickups register their own component; found by name so the track does not depend on them.
-void StartPickup(GameObject& o) {
-  static const TypeInfo* type = Registry::Get().Find("ItemInformation");
-  if (!type) return;
-  Component* c = o.GetComponent(*type);
-  if (!c) return;
-  if (const MethodInfo* start = type->FindMethod("CallStart")) start->call(*c);
-}
-
 }  // namespace
 
 void BarrierController::Reflect(TypeBuilder<BarrierController>& t) {
@@ -52,6 +43,14 @@ void BarrierController::Reflect(TypeBuilder<BarrierController>& t) {
       .field("listLiveries", &B::listLiveries)
       .field("distancePlay", &B::distancePlay);
   t.method("CallStart", &B::CallStart).method("ResetBarrier", &B::ResetBarrier);
+}
+
+void BarrierController::StartPickup(GameObject& o) {
+  static const TypeInfo* type = Registry::Get().Find("ItemInformation");
+  if (!type) return;
+  Component* c = o.GetComponent(*type);
+  if (!c) return;
+  if (const MethodInfo* start = type->FindMethod("CallStart")) start->call(*c);
 }
 
 float BarrierController::Front() const { return transform().position().z - 0.5f * lengthBarrier; }

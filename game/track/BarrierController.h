@@ -37,6 +37,9 @@ class BarrierController : public Behaviour<BarrierController> {
 
   // Shows each object of the list and starts the obstacle or pickups it carries.
   static void CallStartObject(const std::vector<GameObject*>& list);
+  // Starts the pickup the object carries, if any (the pickups register their component by name,
+  // so the track does not depend on them).
+  static void StartPickup(GameObject& o);
   // The near end's z in the world.
   float Front() const;
 

@@ -6,11 +6,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiText.h"
 #include "game/core/EffectSound.h"
 #include "game/core/PlayParticle.h"
+#include "game/track/BarrierController.h"
 
 namespace vt {
 
@@ -33,14 +33,6 @@ UiText* TextOf(GameObject* o) {
   for (GameObject* c : o->children())
     if (UiText* t = TextOf(c)) return t;
   return nullptr;
-}
-
-// A landed trap lies on the track as a pickup; that component is the pickups' own.
-void StartAsPickup(GameObject& trap) {
-  static const TypeInfo* type = Registry::Get().Find("ItemInformation");
-  if (!type) return;
-  if (Component* c = trap.GetComponent(*type))
-    if (const MethodInfo* start = type->FindMethod("CallStart")) start->call(*c);
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ void TrapController::Update() {
     gameObject().SetParent(hit.gameObject->parent(), true);
     transform().setLocalScale({1, 1, 1});
     transform().setPosition({hit.point.x, hit.point.y - kLieInGround, hit.point.z});
-    StartAsPickup(gameObject());
+    BarrierController::StartPickup(gameObject());  // a landed trap lies on the track as a pickup
     mesDrop = false;
     return;
   }

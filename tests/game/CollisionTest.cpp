@@ -97,41 +97,21 @@ TEST(CollisionTest, WhatIsHitAheadDecidesBetweenCrashAndGraze) {
     StatusHero status;
     long offerAfter;  // frames from the crash to the continue offer
   };
+  // clang-format off
   const Case cases[] = {
-      {"train in the lane",
-       {0, 1.85f, 25},
-       {3, 3.7f, 20},
-       {},
-       true,
-       TypeFalling::back,
-       StatusHero::fallA,
-       60},
-      {"low barrier not jumped",
-       {0, 0.6f, 25},
-       {3.4f, 1.2f, 0.4f},
-       {"Barrier", TypeBarrier::normal, TypeFalling::front},
-       true,
-       TypeFalling::front,
-       StatusHero::fallA,
-       60},
-      {"0.8 off the centre",
-       {0.8f, 1.85f, 25},
-       {3, 3.7f, 20},
-       {},
-       true,
-       TypeFalling::back,
-       StatusHero::fallA,
-       60},
-      {"1.2 off the centre grazes", {1.2f, 1.85f, 25}, {3, 3.7f, 20}, {}, false, {}, StatusHero::run, 0},
-      {"always-fall obstacle 1.2 off",
-       {1.2f, 1.85f, 25},
-       {3, 3.7f, 20},
-       {"Barrier", TypeBarrier::alwaysFall, TypeFalling::backScene},
-       true,
-       TypeFalling::backScene,
-       StatusHero::fallB,
-       120},
+      {"train in the lane", {0, 1.85f, 25}, {3, 3.7f, 20}, {},
+       true, TypeFalling::back, StatusHero::fallA, 60},
+      {"low barrier not jumped", {0, 0.6f, 25}, {3.4f, 1.2f, 0.4f}, {"Barrier", TypeBarrier::normal, TypeFalling::front},
+       true, TypeFalling::front, StatusHero::fallA, 60},
+      {"0.8 off the centre", {0.8f, 1.85f, 25}, {3, 3.7f, 20}, {},
+       true, TypeFalling::back, StatusHero::fallA, 60},
+      {"1.2 off the centre grazes", {1.2f, 1.85f, 25}, {3, 3.7f, 20}, {},
+       false, {}, StatusHero::run, 0},
+      {"always-fall obstacle 1.2 off", {1.2f, 1.85f, 25}, {3, 3.7f, 20}, {"Barrier", TypeBarrier::alwaysFall, TypeFalling::backScene},
+       true, TypeFalling::backScene, StatusHero::fallB, 120},
   };
+  // clang-format on
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scene s;
