@@ -32,16 +32,6 @@ constexpr float kBackSearch = 15;
 constexpr float kAfterBackPush = 5;
 constexpr float kCrackFollow = 0.01f;
 
-struct Task {
-  int id;
-  float target;
-};
-constexpr Task kBounceTasks[] = {{55, 6}, {125, 8}, {155, 12}};
-constexpr Task kBarrierTopTasks[] = {{23, 2}, {60, 15}, {77, 25}};
-constexpr Task kMonoTrainTasks[] = {{33, 10}, {129, 50}};
-constexpr Task kGroundTrainTasks[] = {{35, 10}, {129, 50}};
-constexpr Task kBounceDoneTask = {27, 3};
-
 struct CrashLook {
   StatusHero status;
   std::string HeroController::*clip;
@@ -57,8 +47,8 @@ const CrashLook kCrashLooks[] = {
 
 }  // namespace
 
-void HeroController::ReportTask(int id, float target) {
-  if (TaskReporter* tasks = session_(*this).taskReporter.get()) tasks->HandleTask(id, 1, target, 0);
+void HeroController::ReportTask(TaskEvent event, float amount) {
+  if (TaskReporter* tasks = session_(*this).taskReporter.get()) tasks->Report(event, amount);
 }
 
 void HeroController::HapticWarning() {
@@ -241,7 +231,7 @@ void HeroController::LandOn(GameObject& other, BarrierInformation* bi) {
   if (bi && other.instanceId() != oldCol) {
     GameObject& parent = bi->Parent();
     if (parent.CompareTag("Barrier")) {
-      for (const Task& t : kBarrierTopTasks) ReportTask(t.id, t.target);
+      ReportTask(TaskEvent::barrierLanded, 1);
       typeRunOn = "Barrier";
       PlaySound(audio().clips.audioCollider);
       if (!m.useBoat && !m.useSkis) {
@@ -249,10 +239,10 @@ void HeroController::LandOn(GameObject& other, BarrierInformation* bi) {
         stumbleSlow = true;
       }
     } else if (parent.CompareTag("MonoTrain")) {
-      for (const Task& t : kMonoTrainTasks) ReportTask(t.id, t.target);
+      ReportTask(TaskEvent::monorailLanded, 1);
       typeRunOn = "MonoTrain";
     } else if (parent.CompareTag("GroundTrain")) {
-      for (const Task& t : kGroundTrainTasks) ReportTask(t.id, t.target);
+      ReportTask(TaskEvent::groundTrainLanded, 1);
       typeRunOn = "GroundTrain";
     }
   }
@@ -340,7 +330,7 @@ void HeroController::ColliderObjectSlowSpeed(float moreSpeed) {
 // Bounce-back
 
 void HeroController::BackHero(float timeMore) {
-  for (const Task& t : kBounceTasks) ReportTask(t.id, t.target);
+  ReportTask(TaskEvent::sideBump, 1);
   RemoveForceHero(true);
   numberLaneNew = numberLaneOld;
   speedBack = numSpeedAct * speedMoveBack * timeMore;
@@ -396,7 +386,7 @@ void HeroController::RunBackHero(float dt) {
 
 void HeroController::SetDoneBackHero() {
   Modules& m = modules();
-  ReportTask(kBounceDoneTask.id, kBounceDoneTask.target);
+  ReportTask(TaskEvent::bumpSurvived, 1);
   RemoveSpeedSlow();
   mesStartBack = false;
   handleJumpSkisWall = 0;
@@ -451,6 +441,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   if (typeDie == TypeFalling::backScene) {
     if (CameraController* cam = Camera()) cam->timeFollow = kCrackFollow;
   } else if (typeDie == TypeFalling::policeCatch) {
+    ReportTask(TaskEvent::caughtEarly, session.tasks.countTimeRun);
     m.setDistanceEnemy(0);
     if (ChaserLink* chaser = session.chaser.get()) chaser->SetNearFarPoint(false);
   }

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/core/GameSession.h"
+#include "game/core/TaskEvent.h"
 #include "game/runner/StatusHero.h"
 #include "game/runner/TypeAniRun.h"
 #include "game/runner/TypeCollider.h"
@@ -265,7 +266,7 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   void HapticWarning();
   bool OnHoverboard() const;
   bool AnyFlight() const;
-  void ReportTask(int id, float target);
+  void ReportTask(TaskEvent event, float amount);
 
   Rigidbody* myRigid_ = nullptr;
   PhysicsWorld* physics_ = nullptr;  // the World's, kept from Start; set-up before Start looks it up

@@ -8,17 +8,12 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "game/core/EffectSound.h"
+#include "game/core/TaskEvent.h"
 
 namespace vt {
 
 namespace {
 
-struct Task {
-  int id;
-  float target;
-};
-constexpr Task kBarrierTasks[] = {{14, 20}, {63, 80}, {133, 80}, {149, 100}};
-constexpr Task kTrainTask = {115, 4000};
 // Moving obstacles need this much more room at the start per unit of their own speed.
 constexpr float kTakeOffPerSpeed = 100;
 constexpr float kMoveScale = 50;
@@ -113,9 +108,9 @@ void BarrierController::Retire() {
   GameSession& session = session_(*this);
   if (TaskReporter* tasks = session.taskReporter.get()) {
     if (gameObject().CompareTag("Barrier")) {
-      for (const Task& t : kBarrierTasks) tasks->HandleTask(t.id, 1, t.target, 0);
+      tasks->Report(TaskEvent::barrierPassed, 1);
     } else if (gameObject().CompareTag("MonoTrain") || gameObject().CompareTag("GroundTrain")) {
-      tasks->HandleTask(kTrainTask.id, 1, kTrainTask.target, 0);
+      tasks->Report(TaskEvent::trainPassed, 1);
     }
   }
   gameObject().SetActive(false);

@@ -16,13 +16,6 @@ namespace vt {
 
 namespace {
 
-struct Task {
-  int id;
-  float target;
-};
-constexpr Task kCoinTasks[] = {{0, 100},  {12, 200}, {18, 1000},  {28, 50},   {41, 200},
-                               {45, 400}, {62, 250}, {70, 15000}, {106, 4000}};
-constexpr Task kJetpackCoinTask = {10, 100};
 constexpr float kDroppedScale = 0.1f;
 constexpr float kSinkAway = -50;
 constexpr float kLieInGround = 0.3f;
@@ -109,10 +102,7 @@ void TrapController::SetTrapPlay(GameObject* boneTrap) {
 void TrapController::ExploTrapBoom(GameSession& session, World& world, int amount) {
   Modules& m = session.modules;
   m.coinPlayer -= amount;
-  if (TaskReporter* tasks = session.taskReporter.get()) {
-    for (const Task& t : kCoinTasks) tasks->HandleTask(t.id, float(-amount), t.target, 0);
-    if (m.useRocket) tasks->HandleTask(kJetpackCoinTask.id, float(-amount), kJetpackCoinTask.target, 0);
-  }
+  if (TaskReporter* tasks = session.taskReporter.get()) tasks->ReportCoinLoss(float(amount), m.useRocket);
   m.coinPlayer = std::max(0, m.coinPlayer);
   if (UiText* coins = TextOf(m.textCoinPlay)) coins->text = std::to_string(m.coinPlayer);
   if (m.mesDiamondDeduction && m.containMesBoom) {

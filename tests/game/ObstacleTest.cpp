@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Modules.h"
+#include "game/core/TaskEvent.h"
 #include "game/track/BarrierController.h"
 #include "game/track/TerrainInformation.h"
 #include "game/track/TrapController.h"
@@ -28,12 +29,11 @@ BarrierController& AddBarrier(GameScene& s, float front, float length, float spe
 }
 
 struct Tasks : TaskReporter {
-  std::multiset<int> ids;
-  std::multiset<float> values;
-  void HandleTask(int id, float value, float, int) override {
-    ids.insert(id);
-    values.insert(value);
-  }
+  std::multiset<TaskEvent> events;
+  float coinsLost = 0;
+  void Report(TaskEvent event, float) override { events.insert(event); }
+  void ReportCoinLoss(float coins, bool) override { coinsLost += coins; }
+  void HandleTask(int, float, float, float) override {}
   void HandleTaskStay(int, float, float) override {}
 };
 
@@ -119,7 +119,7 @@ TEST(ObstacleTest, APassedObstacleCountsOnceForItsTasksAndGoes) {
   BarrierController& ahead = AddBarrier(s, -5, 2);
   for (BarrierController* b : {&barrier, &train, &ahead}) b->CallStart();
   s.Run(5);
-  EXPECT_EQ(tasks.ids, (std::multiset<int>{14, 63, 115, 133, 149}));
+  EXPECT_EQ(tasks.events, (std::multiset<TaskEvent>{TaskEvent::barrierPassed, TaskEvent::trainPassed}));
   EXPECT_FALSE(barrier.gameObject().activeSelf());
   EXPECT_FALSE(train.gameObject().activeSelf());
   EXPECT_TRUE(ahead.gameObject().activeSelf());
@@ -162,7 +162,7 @@ TEST(ObstacleTest, ATrapClosesOnTheFootOrExplodesAndCostsCoins) {
   jaws->SetTrapPlay(foot);
   EXPECT_EQ(jaws->gameObject().parent(), foot);
   EXPECT_EQ(jaws->transform().position(), foot->transform().position());
-  EXPECT_TRUE(tasks.ids.empty());
+  EXPECT_EQ(tasks.coinsLost, 0);
 
   s.m.coinPlayer = 30;
   auto* bomb = s.world.CreateObject("Bomb")->AddComponent<TrapController>();
@@ -170,9 +170,7 @@ TEST(ObstacleTest, ATrapClosesOnTheFootOrExplodesAndCostsCoins) {
   bomb->SetTrapPlay(foot);
   EXPECT_FALSE(bomb->gameObject().activeSelf());
   EXPECT_EQ(s.m.coinPlayer, 0);
-  EXPECT_EQ(tasks.ids, (std::multiset<int>{0, 12, 18, 28, 41, 45, 62, 70, 106}));
-  EXPECT_EQ(tasks.values.count(-100.0f), 9u);
-  EXPECT_EQ(tasks.values.size(), 9u);
+  EXPECT_FLOAT_EQ(tasks.coinsLost, 100);  // the tasks count all of it, the run has none left
   s.session.taskReporter.Clear(&tasks);
 }
 
