@@ -13,6 +13,7 @@
 #include "game/run/PageMainGame.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/core/GameLayers.h"
 #include "tests/game/TrackGame.h"
 
 namespace vt {
@@ -117,6 +118,8 @@ TEST(ChaserTest, NearAndFarFollowTheChaseDistance) {
 
 TEST(ChaserTest, FallsBackOnItsOwnSevenSecondsIntoTheRun) {
   Chase t;
+  // Nothing may stop the run in these nine seconds: a crash or stumble would set the distance itself.
+  t.g.physics.IgnoreLayerCollision(GameLayers::kHero, GameLayers::kBarrier);
   t.Play();
   t.Frames(6 * 60);
   EXPECT_EQ(t.m.distanceEnemy(), 1);
