@@ -92,6 +92,18 @@ class ScoreKeeper {
   ~ScoreKeeper() = default;
 };
 
+// An obstacle or pickup on the track, as a revive sees it: the revive hands every one within its
+// radius to its description, which resets and hides it, or keeps it (markers, obstacles marked
+// neverDestroy). The obstacle and pickup descriptions answer it.
+class ReviveClearing {
+ public:
+  // Resets and hides what this describes; false when it stays where it is.
+  virtual bool ClearOnRevive() = 0;
+
+ protected:
+  ~ReviveClearing() = default;
+};
+
 // The continue offer after a crash; its dialog answers it. Without one, a crash goes straight to
 // the end-of-run decision.
 class ContinueOffer {
