@@ -44,6 +44,15 @@ constexpr KeyName kKeys[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", 
                              {"down", Key::Down}, {"space", Key::Space}, {"escape", Key::Escape},
                              {"w", Key::W},       {"a", Key::A},         {"s", Key::S},
                              {"d", Key::D},       {"enter", Key::Enter}, {"back", Key::Back}};
+
+// Events that are no key: the window's focus, the bot's switch.
+struct EventName {
+  const char* name;
+  InputEventType type;
+};
+constexpr EventName kEvents[] = {{"focus-lost", InputEventType::FocusLost},
+                                 {"autoplay-on", InputEventType::AutoplayOn},
+                                 {"autoplay-off", InputEventType::AutoplayOff}};
 }  // namespace
 
 void RegisterFrameLabel(std::string label) {
@@ -57,6 +66,7 @@ const std::vector<std::string>& FrameLabels() { return Labels(); }
 std::string ScriptedActionList() {
   std::string list;
   for (auto& k : kKeys) list.append(list.empty() ? "" : ", ").append(k.name);
+  for (auto& e : kEvents) list.append(", ").append(e.name);
   return list + ", tap X Y, press X Y, move X Y, release X Y";
 }
 
@@ -127,6 +137,12 @@ bool ParseScript(std::string_view text, std::vector<ScriptedAction>& out, std::s
       if (verb == k.name && words.size() == 1) {
         a.kind = ScriptedKind::Key;
         a.key = k.key;
+        found = true;
+      }
+    for (auto& ev : kEvents)
+      if (verb == ev.name && words.size() == 1) {
+        a.kind = ScriptedKind::Event;
+        a.event = ev.type;
         found = true;
       }
     struct Pointer {
@@ -202,6 +218,7 @@ void ScriptedInput::Feed(long frame, InputQueue& q) {
       case ScriptedKind::Press: e.type = InputEventType::PointerDown; q.Push(e); break;
       case ScriptedKind::Move: e.type = InputEventType::PointerMove; q.Push(e); break;
       case ScriptedKind::Release: e.type = InputEventType::PointerUp; q.Push(e); break;
+      case ScriptedKind::Event: q.Push({a.event}); break;
     }
   }
 }

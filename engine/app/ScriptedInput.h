@@ -28,12 +28,13 @@ struct FrameSpec {
   bool operator==(const FrameSpec&) const = default;
 };
 
-enum class ScriptedKind { Key, Tap, Press, Move, Release };
+enum class ScriptedKind { Key, Tap, Press, Move, Release, Event };
 
 struct ScriptedAction {
   FrameSpec frame;
   ScriptedKind kind = ScriptedKind::Key;
   Key key = Key::None;
+  InputEventType event = InputEventType::FocusLost;  // for Event: a focus loss or the bot's switch
   float x = 0, y = 0;  // reference coordinates (480 x 800)
 };
 

@@ -13,6 +13,8 @@ enum class Key : uint8_t {
 enum class InputEventType : uint8_t {
   KeyDown, KeyUp,
   PointerDown, PointerMove, PointerUp,  // screen pixels; mouse drags and touches alike
+  FocusLost,                            // the window lost the focus or was minimised
+  AutoplayOn, AutoplayOff,              // the bot takes over the runner, or hands it back
 };
 
 struct InputEvent {

@@ -34,6 +34,10 @@ void InputQueue::Push(const InputEvent& e) {
       px_ = e.x;
       py_ = e.y;
       break;
+    case InputEventType::FocusLost:
+    case InputEventType::AutoplayOn:
+    case InputEventType::AutoplayOff:
+      break;
   }
 }
 

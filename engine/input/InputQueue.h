@@ -32,6 +32,12 @@ class InputQueue {
   bool KeyDown(Key k) const { return down_[size_t(k)]; }        // pressed this frame
   bool KeyHeld(Key k) const { return held_[size_t(k)]; }
   bool KeyUp(Key k) const { return up_[size_t(k)]; }
+  // An event of this kind came this frame (focus loss, the bot's switch).
+  bool Has(InputEventType type) const {
+    for (const InputEvent& e : events_)
+      if (e.type == type) return true;
+    return false;
+  }
   bool pointerHeld() const { return pointerHeld_; }
   float pointerX() const { return px_; }
   float pointerY() const { return py_; }

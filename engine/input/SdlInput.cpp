@@ -100,6 +100,12 @@ bool SdlInput::Handle(const SDL_Event& e, InputQueue& q) {
       q.Push({t, Key::None, 1, x, y});
       return true;
     }
+    case SDL_WINDOWEVENT:
+      // A desktop habit: a game left for another window, or minimised, pauses.
+      if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_MINIMIZED)
+        return false;
+      q.Push({InputEventType::FocusLost});
+      return true;
     case SDL_CONTROLLERDEVICEADDED:
       OpenController(e.cdevice.which);
       return true;
