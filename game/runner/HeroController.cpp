@@ -943,11 +943,13 @@ void HeroController::CallAniNew(std::string_view aniClip, TypeAniRun typeAni, bo
                                 float speedAdd, float maxSpeed) {
   isPlaying = true;
   if (!aniHero || aniClip.empty()) return;
+  mesAniRunNow = typeAni;
+  // A name the controller does not know plays nothing and leaves the current clip's speed alone.
+  if (!aniHero->HasState(aniClip)) return;
   float speed = numSpeedAni * speedMore + speedAdd;
   if (maxSpeed != -1 && speed > maxSpeed) speed = maxSpeed;
   aniHero->setSpeed(speed);
-  // A name the controller does not know is treated like an empty one.
-  if (aniHero->Play(aniClip, 0)) mesAniRunNow = typeAni;
+  aniHero->Play(aniClip, 0);
 }
 
 float HeroController::GetAnimationLength(std::string_view animationName) const {
