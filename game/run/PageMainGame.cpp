@@ -105,6 +105,8 @@ void PageMainGame::InputButtonStay(Vec2 pointer) {
 }
 
 void PageMainGame::Swipe(std::string_view dir) {
+  // A drag over a dialog of the stopped game (the pause) must not change the runner's lane.
+  if (world().clock().timeScale == 0) return;
   bool checkMoreMove = oldSwipe.empty();
   if (HeroController* hero = Runner()) {
     if (dir == kRight)
@@ -167,15 +169,21 @@ void PageMainGame::ReadKeys(const InputQueue& in) {
 }
 
 void PageMainGame::Update() {
-  // While the clock is frozen (pause, resume count) nothing the player does moves the runner.
+  // The pause: a lost focus, Escape or the gamepad's Start in play.
+  if (input_ && input_->Has(InputEventType::FocusLost)) HandleFocusLost();
+  // While the clock is frozen (pause, resume count) presses still count, but no swipe is waiting.
   if (world().clock().timeScale == 0) {
+    if (input_) ReadPointer(*input_);
     firstSwipe = false;
     oldSwipe = {};
     return;
   }
   if (input_) {
-    // Escape belongs to the dialog that is open: the frame ends here.
-    if (input_->KeyDown(Key::Escape) && !CheckNoMessageShow()) return;
+    if (input_->KeyDown(Key::Escape)) {
+      // Escape belongs to the dialog that is open: the frame ends here.
+      if (!CheckNoMessageShow()) return;
+      ButtonPauseGameClick();
+    }
     ReadPointer(*input_);
     ReadKeys(*input_);
   }

@@ -15,6 +15,7 @@ class Animator;
 class EnemyController;
 class HeroController;
 class InputQueue;
+class MessagePauseGame;
 class UiButton;
 class UiText;
 
@@ -45,6 +46,8 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   bool pressPlayWhenReady = false;
   // Dialogs of the page; while one is shown Escape does nothing else.
   std::vector<GameObject*> dialogs;
+  // The pause and its countdown (Escape, the pause button, the gamepad's Start, a lost focus).
+  MessagePauseGame* pauseGame = nullptr;
 
   // The menu's idle tricks: the pause between two (seconds) and the runner's height over a trick.
   Vec2 timeRanJump{5, 15};
@@ -137,6 +140,11 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   void InputButtonStay(Vec2 pointer);
   // A double tap or Space. The hoverboard itself comes with the vehicles; until then nothing happens.
   virtual void UseHoverboard() {}
+
+  // The pause: its dialog shown and the clock stopped; only in play with no dialog up.
+  void ButtonPauseGameClick();
+  // The window lost the focus: in play the game pauses, and a resume countdown goes back to the dialog.
+  void HandleFocusLost();
 
   // The runner the moves go to (the one in Modules::mainCharacter), or null.
   HeroController* Runner();

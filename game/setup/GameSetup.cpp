@@ -16,7 +16,10 @@
 #include "game/core/GameSession.h"
 #include "game/run/LoadingBar.h"
 #include "game/run/MenuScene.h"
+#include "game/run/MessagePauseGame.h"
+#include "game/run/MessageSaveMe.h"
 #include "game/run/PageMainGame.h"
+#include "game/run/RunDialogs.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/track/TerrainController.h"
@@ -201,6 +204,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   follow->originAngle = {14, 0, 0};
   follow->timeFollow = follow->originTimeFollow = 0.12f;
 
+  RunDialogs dialogs;
   auto placeRunner = [runner, follow, &m] {
     if (!runner) return;
     if (auto* hero = runner->GetComponent<HeroController>()) hero->ReStart(m.pointHeroTerrain);
@@ -211,6 +215,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     // The pool builds one segment per physics step behind the loading bar; once the track is laid the
     // main page's first run reset opens the menu.
     MenuScene::Build(world, m, *page);
+    // The continue offer, the key dialogs and the pause.
+    dialogs = RunDialogs::Build(world, session, *page);
     page->pressPlayWhenReady = start.pressPlay;
     // The menu scene's chaser, police car and water path, and the camera rig they are seen from.
     page->enemyLeft = content.prefabs.Get("Chaser001");
@@ -285,6 +291,11 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
       return nlohmann::json(h ? h->stumbles : 0);
     });
     dump->Add("distanceEnemy", [&m] { return nlohmann::json(m.distanceEnemy()); });
+    // The continue offer and the pause.
+    dump->Add("timeSaveMe", [&m] { return nlohmann::json(m.timeSaveMe); });
+    dump->Add("saveMeOpen", [offer = dialogs.saveMe] { return nlohmann::json(offer && offer->open()); });
+    dump->Add("paused", [pause = dialogs.pause] { return nlohmann::json(pause && pause->Paused()); });
+    dump->Add("timeScale", [&world] { return nlohmann::json(world.clock().timeScale); });
   }
 }
 
