@@ -120,6 +120,10 @@ void BuildSaveMe(const Parts& p, GameObject* layer, GameSession& session, RunDia
       &price);
   price->color = {0.15f, 0.1f, 0, 1};
   price->fontSize = 34;
+  // The key chip beside the price, as on the menu's counter.
+  GameObject* chip = p.At("Key", &price->gameObject(), {-52, 0}, {36, 36});
+  p.Fill(chip, {0.15f, 0.1f, 0, 0.85f}, UiImage::kCircle);
+  p.Text("Tag", chip, {0, 0}, {36, 36}, "K", 20, kGold);
   offer->textKey = price;
   UiText* free = nullptr;
   p.Press(
@@ -175,6 +179,8 @@ void BuildPause(const Parts& p, GameObject* layer, PageMainGame& page, RunDialog
   // The countdown after the pause: the digit pulses under "Resume in" over the stopped run.
   GameObject* count = p.Whole("mesCountTime", layer);
   auto* countdown = count->AddComponent<MessageTimeCount>();
+  // A soft backdrop, so the count reads over a busy track.
+  p.Fill(p.At("Backdrop", count, {0, 10}, {320, 250}), {0, 0, 0, 0.4f}, UiImage::kRoundedRect, 30);
   countdown->textStartIn = p.Text("textStartIn", count, {0, 60}, {400, 60}, "", 40, {1, 1, 1, 1});
   GameObject* digit = p.w.CreateTemplate("effectCount");
   digit->AddComponent<UiRect>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -35}, {200, 160});
