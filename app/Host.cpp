@@ -276,6 +276,7 @@ int RunGame(const Options& opt) {
   } else {
     GameStart start;
     start.pressPlay = opt.play;
+    start.autoplay = opt.autoplay;
     if (!opt.tutorial.empty())
       start.tutorial = opt.tutorial == "yes" ? GameStart::Tutorial::yes : GameStart::Tutorial::no;
     SetupGame(world, content, contentDir, GameGround::Track, start);

@@ -58,6 +58,7 @@ std::string UsageText() {
          "  --fixed-frame              a window too steps 1/60 s a frame, so its pictures repeat\n"
          "  --ads ANSWER               adverts answer scripted: watched, skipped, nofill, never, twice\n"
          "  --play                     press play once the menu shows\n"
+         "  --autoplay                 the bot plays the run (autoplay-on / autoplay-off in --input)\n"
          "  --tutorial no|yes          start as a returning player, or force the tutorial run\n"
          "  --record FILE              write a replay of the run (what it reads from outside)\n"
          "  --replay FILE              play a replay back; the run's flags come from the file\n"
@@ -165,6 +166,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       o.fixedFrame = true;
     } else if (a == "--play") {
       o.play = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--tutorial") {
       if (!value(v) || (v != "no" && v != "yes")) return fail("--tutorial needs no or yes");
       o.tutorial = v;

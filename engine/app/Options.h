@@ -21,6 +21,7 @@ struct Options {
   bool demo = false;  // the engine demo scene instead of the game
   // A window steps the headless frame time too, so its pictures repeat run to run.
   bool fixedFrame = false;
+  bool autoplay = false;            // the bot plays the run
   bool play = false;                // press the menu's play button once the menu shows
   std::string tutorial;             // "no" or "yes": force the tutorial run off or on; empty: as saved
   std::optional<FrameSpec> frames;  // run this many frames, then exit 0

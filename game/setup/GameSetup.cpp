@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
@@ -175,6 +176,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   GameObject* mainGame = world.CreateObject("MainGame");
   m.containMainGame = mainGame;
   auto* page = mainGame->AddComponent<PageMainGame>();
+  // The autoplay bot, switched by --autoplay and the autoplay-on / autoplay-off actions.
+  mainGame->AddComponent<AutoPlayer>()->playing = start.autoplay;
 
   GameObject* sun = world.CreateObject("Sun");
   sun->transform().setEulerAngles({50, -30, 0});

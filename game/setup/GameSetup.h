@@ -49,6 +49,8 @@ enum class GameGround { Track, TestGround };
 // How the program starts the game: press play once the menu shows; force the tutorial run on or off.
 struct GameStart {
   bool pressPlay = false;
+  // The bot plays from the start (--autoplay).
+  bool autoplay = false;
   enum class Tutorial { asSaved, no, yes } tutorial = Tutorial::asSaved;
 };
 void SetupGame(World& world, GameContent& content, const std::string& contentDir,

@@ -1,0 +1,74 @@
+// The autoplay bot on the test ground: an obstacle comes down the middle lane at the speed of the
+// track, and the bot, through the swipes it feeds the page, gets out of its way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/GameObject.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/core/GameLayers.h"
+#include "game/runner/HeroController.h"
+#include "tests/game/GameScene.h"
+
+namespace vt {
+namespace {
+
+struct Obstacle {
+  const char* what;
+  Vec3 size;
+  float bottom;  // above the runner's feet
+};
+
+// Where the runner stands as the obstacle passes it.
+struct Passing {
+  int lane;
+  float height;
+  bool rolling;
+};
+
+Passing Meet(const Obstacle& o, const char* script = "5:autoplay-on") {
+  GameScene g;
+  g.Script(script);
+  g.Run(30);
+  const Vec3 feet = g.runner().transform().position();
+  GameObject* block = g.world.CreateObject(o.what);
+  block->setLayer(GameLayers::kBarrier);
+  auto* box = block->AddComponent<BoxCollider>();
+  box->size = o.size;
+  box->center = {0, o.size.y / 2, o.size.z / 2};
+  float z = 45;
+  // The bot reads the track's speed from the run's: 36 units a second at speed 1 when no track says more.
+  const float perFrame = 36 * g.m.speedGame * GameScene::kFrame;
+  Passing at{};
+  while (z > -o.size.z) {
+    block->transform().setPosition({0, feet.y + o.bottom, z});
+    g.Run(1);
+    if (z <= 0 && z > -perFrame) {
+      at = {g.hero().numberLaneNew, g.runner().transform().position().y - feet.y, g.hero().isDown};
+    }
+    z -= perFrame;
+  }
+  return at;
+}
+
+TEST(AutoPlayerTest, TheBotDodgesWhatComesDownItsLane) {
+  // A train: another lane. A low barrier: over it. A bar overhead: under it.
+  Passing train = Meet({"Train", {3, 3.7f, 12}, 0});
+  EXPECT_NE(train.lane, 0);
+  Passing low = Meet({"Low", {3.4f, 1.2f, 0.4f}, 0});
+  EXPECT_EQ(low.lane, 0);
+  EXPECT_GT(low.height, 1.2f) << "in the air above it";
+  Passing high = Meet({"High", {3.5f, 1.6f, 0.3f}, 1.8f});
+  EXPECT_EQ(high.lane, 0);
+  EXPECT_TRUE(high.rolling);
+}
+
+TEST(AutoPlayerTest, SwitchedOffItLeavesTheRunnerAlone) {
+  Passing train = Meet({"Train", {3, 3.7f, 12}, 0}, "5:autoplay-on,10:autoplay-off");
+  EXPECT_EQ(train.lane, 0);
+  EXPECT_LT(train.height, 0.5f);
+}
+
+}  // namespace
+}  // namespace vt
