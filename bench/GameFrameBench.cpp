@@ -36,7 +36,8 @@ long HeapAllocations() { return bench::Allocations() + long(BulletMemory::heapAl
 // One headless game, composed as the program composes it without a window; it hears when play starts.
 class HeadlessGame final : public FrameMoments {
  public:
-  HeadlessGame() {
+  // With autoplay the bot plays the run instead of the fixed round of keys.
+  explicit HeadlessGame(bool autoplay = false) : autoplay_(autoplay) {
     world_.services().Set<AudioService>(&audio_);
     world_.services().Set<Random>(&random_);
     world_.services().Set<InputQueue>(&input_);
@@ -57,6 +58,7 @@ class HeadlessGame final : public FrameMoments {
     content_ = std::make_unique<GameContent>(world_);
     GameStart start;
     start.pressPlay = true;  // the game opens on the menu; the bench measures play
+    start.autoplay = autoplay;
     SetupGame(world_, *content_, VT_CONTENT_DIR, GameGround::Track, start);
   }
   ~HeadlessGame() {
@@ -75,7 +77,7 @@ class HeadlessGame final : public FrameMoments {
   void Step() {
     static const Key moves[] = {Key::Left, Key::Right, Key::Up, Key::Right, Key::Left, Key::Down};
     input_.BeginFrame();
-    if (frame_ % 45 == 0) input_.Push({InputEventType::KeyDown, moves[(frame_ / 45) % 6]});
+    if (!autoplay_ && frame_ % 45 == 0) input_.Push({InputEventType::KeyDown, moves[(frame_ / 45) % 6]});
     world_.Step(1.0f / 60.0f);
     ++frame_;
   }
@@ -102,6 +104,7 @@ class HeadlessGame final : public FrameMoments {
   std::unique_ptr<GameContent> content_;
   int64_t frame_ = 0;
   int64_t playFrame_ = -1;
+  bool autoplay_ = false;
 };
 
 double Percentile(const std::vector<double>& sorted, double q) {
@@ -112,14 +115,13 @@ double Percentile(const std::vector<double>& sorted, double q) {
 
 // Twenty seconds of play (the first pass of every segment, the first pickups), then the timed frames.
 // Allocations count from the first play frame on.
-void BM_GameFrame(benchmark::State& state) {
-  HeadlessGame game;
+void TimeFrames(benchmark::State& state, HeadlessGame& game, int warmFrames) {
   game.StepToPlay();
   // The timings' own buffer is not the game's.
   std::vector<double> micros;
   micros.reserve(size_t(state.max_iterations));
   long allocStart = HeapAllocations();
-  for (int i = 0; i < 1200; ++i) game.Step();
+  for (int i = 0; i < warmFrames; ++i) game.Step();
   for (auto _ : state) {
     auto t0 = Clock::now();
     game.Step();
@@ -127,7 +129,7 @@ void BM_GameFrame(benchmark::State& state) {
   }
   long allocs = HeapAllocations() - allocStart;
   std::sort(micros.begin(), micros.end());
-  double frames = double(1200 + micros.size());
+  double frames = double(warmFrames) + double(micros.size());
   state.counters["allocs_from_play"] = double(allocs);
   state.counters["allocs_per_frame"] = double(allocs) / frames;
   state.counters["median_us"] = Percentile(micros, 0.5);
@@ -136,7 +138,19 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["objects"] = double(game.world().objectCount());
   state.counters["status"] = double(int(game.session().modules.statusGame));
 }
+
+void BM_GameFrame(benchmark::State& state) {
+  HeadlessGame game;
+  TimeFrames(state, game, 1200);
+}
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
+
+// The bot playing: early (20 s into the run) and late (two minutes in).
+void BM_AutoplayFrame(benchmark::State& state) {
+  HeadlessGame game(true);
+  TimeFrames(state, game, int(state.range(0)));
+}
+BENCHMARK(BM_AutoplayFrame)->Arg(1200)->Arg(7200)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 // A whole three-minute run from the start, loading included: game seconds per wall second.
 void BM_HeadlessRun(benchmark::State& state) {
