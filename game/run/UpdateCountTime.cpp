@@ -26,7 +26,8 @@ void UpdateCountTime::Update() {
   float t = std::min(elapsed_, 1.0f);
   float s = pulseScale + (1 - pulseScale) * t * (2 - t);
   transform().setLocalScale({s, s, 1});
-  if (elapsed_ < 1) return;
+  // Frame times do not add up to exactly one second: a hair short counts.
+  if (elapsed_ < 1 - 1e-4f) return;
   elapsed_ -= 1;
   UpdateValueCount();
 }
