@@ -191,7 +191,8 @@ void BuildPause(World& w, GameObject* layer, PageMainGame& page, RunDialogs& out
 
 RunDialogs RunDialogs::Build(World& world, GameSession& session, PageMainGame& page) {
   RunDialogs out;
-  GameObject* layer = NewCanvas(world, "RunDialogs", nullptr, 45);
+  // Over the run's pop-ups and the task list (45), under the reward panels and the first-play bonus.
+  GameObject* layer = NewCanvas(world, "RunDialogs", nullptr, 47);
   BuildSaveMe(world, layer, session, out);
   page.dialogs.push_back(session.modules.mesSaveMeBox);
   BuildKeyDialogs(world, layer, session, page, out);
