@@ -1,6 +1,7 @@
 #include "game/track/BarrierInformation.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/track/BarrierController.h"
 
 namespace vt {
 
@@ -17,6 +18,14 @@ void BarrierInformation::Reflect(TypeBuilder<BarrierInformation>& t) {
 
 void BarrierInformation::Awake() {
   if (!parentBarrier) parentBarrier = &gameObject();
+}
+
+bool BarrierInformation::ClearOnRevive() {
+  if (neverDestroy) return false;
+  GameObject& root = Parent();
+  if (auto* drive = root.GetComponent<BarrierController>()) drive->ResetBarrier();
+  root.SetActive(false);
+  return true;
 }
 
 VT_REGISTER_COMPONENT(BarrierInformation)

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "game/core/PlayHooks.h"
 
 namespace vt {
 
 enum class TypeBarrier : int32_t { normal = 0, alwaysFall = 1, neverFall = 2, slowSpeed = 3 };
 enum class TypeFalling : int32_t { front = 0, back = 1, backScene = 2, policeCatch = 3 };
 
-class BarrierInformation : public Behaviour<BarrierInformation> {
+class BarrierInformation : public Behaviour<BarrierInformation>, public ReviveClearing {
   VT_COMPONENT(BarrierInformation)
  public:
   bool supportSkis = false;  // a hoverboard rides along this side instead of bouncing
@@ -27,6 +28,8 @@ class BarrierInformation : public Behaviour<BarrierInformation> {
   bool IsWall() const { return isWallLeft || isWallRight; }
   // The root, even before Awake has filled it in.
   GameObject& Parent() { return parentBarrier ? *parentBarrier : gameObject(); }
+  // A revive resets and hides the obstacle's root, unless it is marked to stay.
+  bool ClearOnRevive() override;
 };
 
 }  // namespace vt

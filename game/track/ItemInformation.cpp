@@ -120,6 +120,22 @@ void ItemInformation::ResetItem() {
   if (meshShow) meshShow->transform().setLocalRotation(Quat::Identity());
 }
 
+bool ItemInformation::ClearOnRevive() {
+  switch (typeItem) {
+    case TypeItems::nextGate:
+    case TypeItems::startTunner:
+    case TypeItems::endTunner:
+    case TypeItems::startBridge:
+    case TypeItems::endBridge:
+      return false;
+    default:
+      break;
+  }
+  ResetItem();
+  gameObject().SetActive(false);
+  return true;
+}
+
 void ItemInformation::Update() {
   if (!startNow) return;
   Modules& m = modules();

@@ -8,10 +8,11 @@
 
 #include "engine/scene/Component.h"
 #include "game/core/GameSession.h"
+#include "game/core/PlayHooks.h"
 
 namespace vt {
 
-class ItemInformation : public Behaviour<ItemInformation> {
+class ItemInformation : public Behaviour<ItemInformation>, public ReviveClearing {
   VT_COMPONENT(ItemInformation)
  public:
   TypeItems typeItem = TypeItems::coin;
@@ -40,6 +41,9 @@ class ItemInformation : public Behaviour<ItemInformation> {
   static void CallStartObject(const std::vector<GameObject*>& list);
   // After it was taken or caught: no longer live, unspun.
   void ResetItem();
+  // A revive resets and hides the pickup; the gate, tunnel and bridge markers stay, so what they
+  // switch still switches when the runner passes them.
+  bool ClearOnRevive() override;
   void Update() override;
 
   // A coin group or a flight-line pickup: its children wait for the pop-in.

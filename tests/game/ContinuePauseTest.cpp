@@ -24,6 +24,8 @@
 #include "game/run/PageMainGame.h"
 #include "game/run/Reborn.h"
 #include "game/runner/HeroController.h"
+#include "game/track/BarrierInformation.h"
+#include "game/track/ItemInformation.h"
 #include "tests/game/TrackGame.h"
 #include "tests/platform/ScratchDir.h"
 
@@ -232,42 +234,45 @@ TEST(ContinueOfferTest, AWatchedReportAfterTheOfferEndedPaysNothing) {
   EXPECT_NE(r.m.statusGame, StatusGame::play);
 }
 
-// Something on the track that a revive may clear; markers keep themselves.
-class Thing : public Behaviour<Thing>, public ReviveClearing {
-  VT_COMPONENT(Thing)
- public:
-  bool keep = false;
-  bool ClearOnRevive() override {
-    if (keep) return false;
-    gameObject().SetActive(false);
-    return true;
-  }
-};
-
 TEST(ContinueOfferTest, TheReviveClearsWithinARadiusThatGrowsWithTheSpeedAndKeepsMarkers) {
+  // What stands ahead, and whether its description lets a revive clear it.
+  enum Kind { marker, coin, obstacle, keeper };
+  struct Thing {
+    float z;
+    Kind kind;
+  };
+  const Thing things[] = {{10, marker}, {60, coin},     {70, obstacle},
+                          {75, keeper}, {90, obstacle}, {120, obstacle}};
   struct Case {
     float speedGame;
-    std::vector<bool> gone;  // at 10 (a marker), 70, 90 and 120 units ahead
-  } cases[] = {{0.75f, {false, true, false, false}}, {1.0f, {false, true, true, false}}};
+    std::vector<bool> gone;  // by the things above
+  } cases[] = {{0.75f, {false, true, true, false, false, false}},
+               {1.0f, {false, true, true, false, true, false}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speedGame);
     InRun r;
     r.m.totalKey = 5;
     Vec3 at = r.m.mainCharacter->transform().position();
-    std::vector<GameObject*> things;
-    for (float z : {10.0f, 70.0f, 90.0f, 120.0f}) {
+    std::vector<GameObject*> made;
+    for (const Thing& t : things) {
       GameObject* o = r.g.world.CreateObject("Thing");
-      o->setLayer(z == 10 ? GameLayers::kItem : GameLayers::kBarrier);
-      o->transform().setPosition({at.x, at.y, at.z + z});
+      const bool item = t.kind == marker || t.kind == coin;
+      o->setLayer(item ? GameLayers::kItem : GameLayers::kBarrier);
+      o->transform().setPosition({at.x, at.y, at.z + t.z});
       o->AddComponent<BoxCollider>();
-      o->AddComponent<Thing>()->keep = z == 10;
-      things.push_back(o);
+      if (item) {
+        o->AddComponent<ItemInformation>()->typeItem =
+            t.kind == marker ? TypeItems::nextGate : TypeItems::coin;
+      } else {
+        o->AddComponent<BarrierInformation>()->neverDestroy = t.kind == keeper;
+      }
+      made.push_back(o);
     }
     r.g.Frame();
     r.m.speedGame = c.speedGame;
     r.Crash();
     r.Press(r.m.mesSaveMeBox, "ButtonSaveMe");
-    for (size_t i = 0; i < things.size(); ++i) EXPECT_EQ(!things[i]->activeSelf(), c.gone[i]) << i;
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(!made[i]->activeSelf(), c.gone[i]) << things[i].z;
   }
 }
 
