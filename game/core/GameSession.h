@@ -66,6 +66,7 @@ class GameSession {
   HookSlot<BoardLink> boards;                     // the runner's hoverboard and boat
   HookSlot<ChaserLink> chaser;                    // the chaser
   HookSlot<ContinueOffer> continueOffer;          // the continue dialog
+  HookSlot<ScorePoster> scorePoster;              // the online client
 
   // The task list's record: pages, flags, counters.
   TaskData tasks{*this};

@@ -104,6 +104,18 @@ class ReviveClearing {
   ~ReviveClearing() = default;
 };
 
+// The score posts to the game server; the online client answers it. Without one nothing is posted.
+class ScorePoster {
+ public:
+  // The all-time best and the week's best posted this process (totalScore, totalScoreWeek).
+  virtual void PostScore() = 0;
+  // The same with the Dogecoin best (totalScoreDoge).
+  virtual void PostScoreDC() = 0;
+
+ protected:
+  ~ScorePoster() = default;
+};
+
 // The continue offer after a crash; its dialog answers it. Without one, a crash goes straight to
 // the end-of-run decision.
 class ContinueOffer {
