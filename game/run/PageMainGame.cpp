@@ -17,6 +17,7 @@
 #include "engine/ui/UiText.h"
 #include "game/core/GameMoments.h"
 #include "game/core/Modules.h"
+#include "game/online/OnlineClient.h"
 #include "game/run/ButtonStatus.h"
 #include "game/run/ColorBGWinLose.h"
 #include "game/run/PageHighScore.h"
@@ -205,6 +206,8 @@ void PageMainGame::Update() {
     std::snprintf(buf, sizeof buf, "%d", shownCoinPlay_);
     textCoinPlay->text = buf;
   }
+  // The weekly reward, once the server confirmed the claim.
+  PayWeekReward();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,6 +248,8 @@ void PageMainGame::ResetGame() {
   }
   session.audio.StopAudioClipLoop(m.containMainGame);
   if (TerrainController* track = session.track.get()) track->ResetTerrain();
+  // The rivals of this run, the world's leader and the weekly reward.
+  if (rivalLoader) rivalLoader->CallStart();
   CreateCharacters();
   menuReady_ = true;
   if (butWheelSpin)

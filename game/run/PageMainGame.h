@@ -16,6 +16,7 @@ class EnemyController;
 class HeroController;
 class InputQueue;
 class MessagePauseGame;
+class OnlineClient;
 class UiButton;
 class UiText;
 
@@ -44,6 +45,10 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   UiButton* buttonPlay = nullptr;
   // Presses the play button once the menu shows (the --play flag).
   bool pressPlayWhenReady = false;
+  // The online client: the rival loader pass of every run reset.
+  OnlineClient* rivalLoader = nullptr;
+  // The weekly reward's message, made when the first reward is paid.
+  GameObject* mesWeekReward = nullptr;
   // Dialogs of the page; while one is shown Escape does nothing else.
   std::vector<GameObject*> dialogs;
   // The pause and its countdown (Escape, the pause button, the gamepad's Start, a lost focus).
@@ -86,7 +91,8 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
         .method("ClickPlay", &PageMainGame::ClickPlay)
         .field("pointStartEnemyLeft", &PageMainGame::pointStartEnemyLeft)
         .field("pointPoliceCar", &PageMainGame::pointPoliceCar)
-        .method("HideCarPolice", &PageMainGame::HideCarPolice);
+        .method("HideCarPolice", &PageMainGame::HideCarPolice)
+        .method("HideMesWeekReward", &PageMainGame::HideMesWeekReward);
   }
 
   PageMainGame() = default;
@@ -145,6 +151,10 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   void ButtonPauseGameClick();
   // The window lost the focus: in play the game pauses, and a resume countdown goes back to the dialog.
   void HandleFocusLost();
+  // A confirmed weekly reward (typeWeekReward 1 to 3): its coins and its message; HideMesWeekReward
+  // closes the message 10 s later.
+  void PayWeekReward();
+  void HideMesWeekReward();
 
   // The runner the moves go to (the one in Modules::mainCharacter), or null.
   HeroController* Runner();
