@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "engine/platform/Adverts.h"
 #include "engine/platform/ControllerHaptics.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Excerpt.h"
 #include "engine/platform/Preferences.h"
@@ -36,6 +38,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameSession.h"
 #include "game/setup/GameSetup.h"
+#include "server/GameServer.h"
+#include "server/PlayerKey.h"
 
 namespace vt {
 
@@ -51,6 +55,7 @@ constexpr long kLongestWaitForMoment = 36000;
 
 // What the World runs with besides its systems; declared before the World, so they outlive it.
 struct Platform {
+  std::filesystem::path dataDir;
   Preferences prefs;
   Device device;
   Random random;
@@ -106,6 +111,7 @@ bool SetUpPlatform(const Options& opt, Platform& p) {
     return false;
   }
   if (opt.replay) p.replayDir = dir;
+  p.dataDir = dir;
   // A store that cannot open leaves the game running on defaults; nothing is lost on disk.
   p.prefs.Open(dir / Preferences::kFileName);
   uint64_t seed = opt.seed ? *opt.seed : kHeadlessSeed;
@@ -131,6 +137,56 @@ bool SetUpPlatform(const Options& opt, Platform& p) {
   }
   return true;
 }
+
+// The game server in use: --server, else the stored "ServerAddress" setting, else the game's own
+// service started here on a free loopback port over a SQLite file in the data dir. Its clock is the
+// device's while that is pinned, so a headless run's week and day follow its flags.
+struct OnlineServer {
+  std::atomic<int64_t> pinnedNow{0};
+  std::unique_ptr<server::GameServer> local;
+  std::string address, label;
+
+  void Start(const Options& opt, Platform& p, const std::string& contentDir) {
+    address = opt.server;
+    if (address.empty()) address = p.prefs.GetString("ServerAddress");
+    if (!address.empty() && !address.starts_with("http://") && !address.starts_with("https://")) {
+      std::fprintf(stderr, "voltrush: the ServerAddress setting is not an http address; using the game's own\n");
+      address.clear();
+    }
+    if (!address.empty()) {
+      label = address;
+      return;
+    }
+    try {
+      server::ServerConfig config;
+      const std::filesystem::path db = p.dataDir / "online-server.db";
+      config.database = "sqlite:" + db.string();
+      config.hashSecret = server::PlayerKey::LoadSecret(db.string() + ".key", true);
+      config.tablesDir = std::filesystem::path(contentDir) / "online";
+      config.threads = 1;
+      if (p.device.datePinned()) {
+        Tick(p.device);
+        config.clock = [this] { return pinnedNow.load(std::memory_order_relaxed); };
+      }
+      local = std::make_unique<server::GameServer>(std::move(config));
+      int port = local->Bind("127.0.0.1", 0);
+      if (port < 0) throw std::runtime_error("no loopback port to listen on");
+      local->Start();
+      address = "http://127.0.0.1:" + std::to_string(port) + "/";
+      // The port differs run to run; the dump names the kind of server instead.
+      label = "in-process";
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "voltrush: the game's own server cannot start (%s); playing offline\n", e.what());
+      local.reset();
+      address.clear();
+      label.clear();
+    }
+  }
+  // The pinned device clock, read as UTC.
+  void Tick(const Device& device) {
+    if (device.datePinned()) pinnedNow.store(device.Now().civilSeconds(), std::memory_order_relaxed);
+  }
+};
 
 std::string ExeDir() {
   std::error_code ec;
@@ -209,11 +265,18 @@ int RunGame(const Options& opt) {
     }
   }
 
+  const std::string contentDir = opt.contentDir.empty() ? std::string(VT_CONTENT_DIR) : opt.contentDir;
+  // The network outlives the World too: the online client's transfers end as it goes.
+  OnlineServer online;
+  if (!opt.demo) online.Start(opt, platform, contentDir);
+  HttpClient http;
+
   // The game's state outlives the World: components still reach it while the World tears down.
   GameSession session;
   ControllerHaptics haptics;
   World world;
   platform.JoinWorld(world);
+  world.services().Set<HttpClient>(&http);
   // Headless cues are felt nowhere: the World runs without haptics.
   if (!opt.headless) world.services().Set<Haptics>(&haptics);
   world.services().Set<AudioService>(&audio);
@@ -247,7 +310,6 @@ int RunGame(const Options& opt) {
   UiSystem ui(world);
   ui.AttachTo(drawing);
   ui.SetFonts(&fonts);
-  const std::string contentDir = opt.contentDir.empty() ? std::string(VT_CONTENT_DIR) : opt.contentDir;
   ui.SetContentDir(contentDir);
   // The recording starts before the game reads the store, the clock or the language.
   ReplayWriter recorder;
@@ -277,6 +339,9 @@ int RunGame(const Options& opt) {
     GameStart start;
     start.pressPlay = opt.play;
     start.autoplay = opt.autoplay;
+    start.server = online.address;
+    start.serverLabel = online.label;
+    start.repliesAtFixedFrames = opt.headless;
     if (!opt.tutorial.empty())
       start.tutorial = opt.tutorial == "yes" ? GameStart::Tutorial::yes : GameStart::Tutorial::no;
     SetupGame(world, content, contentDir, GameGround::Track, start);
@@ -353,6 +418,7 @@ int RunGame(const Options& opt) {
     drawCalls += drawing.stats().drawCalls;
     if (!opt.headless) window.Swap();
     if (platform.device.datePinned()) platform.device.AdvancePinned(world.clock().unscaledDeltaTime);
+    online.Tick(platform.device);
     if (platform.device.quitRequested()) quit = true;
   }
 

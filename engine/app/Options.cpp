@@ -57,6 +57,7 @@ std::string UsageText() {
          "  --demo                     the engine's demo scene: railway, runner, eleven languages\n"
          "  --fixed-frame              a window too steps 1/60 s a frame, so its pictures repeat\n"
          "  --ads ANSWER               adverts answer scripted: watched, skipped, nofill, never, twice\n"
+         "  --server URL               the game server (http or https); default: one started inside\n"
          "  --play                     press play once the menu shows\n"
          "  --autoplay                 the bot plays the run (autoplay-on / autoplay-off in --input)\n"
          "  --tutorial no|yes          start as a returning player, or force the tutorial run\n"
@@ -66,6 +67,15 @@ std::string UsageText() {
 }
 
 namespace {
+// http:// or https:// and a host, printable and without spaces.
+bool ValidServer(std::string_view v) {
+  size_t scheme = v.starts_with("http://") ? 7 : v.starts_with("https://") ? 8 : 0;
+  if (scheme == 0 || v.size() == scheme || v.size() > 512) return false;
+  for (unsigned char c : v)
+    if (c <= 0x20 || c >= 0x7F) return false;
+  return true;
+}
+
 bool ParseU64(std::string_view s, uint64_t& v) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -225,6 +235,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& o) {
       if (!value(v) || !ScriptedAdProvider::Parse(v))
         return fail("--ads needs watched, skipped, nofill, never or twice");
       o.ads = v;
+    } else if (a == "--server") {
+      if (!value(v) || !ValidServer(v))
+        return fail("--server needs an http or https address such as http://127.0.0.1:8080/");
+      o.server = v;
     } else if (a == "--input") {
       if (!value(v)) return fail("--input needs FRAME:ACTION,...");
       std::string err;

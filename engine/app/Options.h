@@ -32,6 +32,7 @@ struct Options {
   std::string screenshotPath;
   std::string date;  // pins the device clock, "YYYY-MM-DDTHH:MM:SS"
   std::string lang;  // pins the device language, "ar" or "zh-TW"
+  std::string server;  // the game server's base address; empty: the service started inside the game
   std::string ads;   // scripted advert answer (see ScriptedAdProvider); empty: the card in a window
   int windowWidth = 0, windowHeight = 0;  // 0: the default size
   std::vector<ScriptedAction> input;

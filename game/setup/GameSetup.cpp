@@ -15,6 +15,7 @@
 #include "game/core/GameLayers.h"
 #include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
+#include "game/online/OnlineClient.h"
 #include "game/run/LoadingBar.h"
 #include "game/run/MenuScene.h"
 #include "game/run/MessagePauseGame.h"
@@ -179,6 +180,13 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   // The autoplay bot, switched by --autoplay and the autoplay-on / autoplay-off actions.
   mainGame->AddComponent<AutoPlayer>()->playing = start.autoplay;
 
+  // The online client: the server's exchanges, applied in its per-frame step.
+  if (!start.server.empty()) m.SetServerBase(start.server);
+  auto* online = world.CreateObject("LoadListEnemy")->AddComponent<OnlineClient>();
+  online->serverLabel = start.serverLabel;
+  online->repliesAtFixedFrames = start.repliesAtFixedFrames;
+  page->rivalLoader = online;
+
   GameObject* sun = world.CreateObject("Sun");
   sun->transform().setEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
@@ -299,6 +307,15 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     dump->Add("saveMeOpen", [offer = dialogs.saveMe] { return nlohmann::json(offer && offer->open()); });
     dump->Add("paused", [pause = dialogs.pause] { return nlohmann::json(pause && pause->Paused()); });
     dump->Add("timeScale", [&world] { return nlohmann::json(world.clock().timeScale); });
+    dump->Add("online", [online, &m] {
+      auto orNull = [](const std::string& s) { return s.empty() ? nlohmann::json(nullptr) : nlohmann::json(s); };
+      return nlohmann::json{{"server", orNull(online->serverLabel)},
+                            {"rivals", m.fbNameEnemy},
+                            {"weekBest", m.totalScoreWeek},
+                            {"mission", orNull(online->missionOfDay())},
+                            {"challenge", orNull(online->challengeOfDay())},
+                            {"pending", online->pending()}};
+    });
   }
 }
 

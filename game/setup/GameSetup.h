@@ -52,6 +52,11 @@ struct GameStart {
   // The bot plays from the start (--autoplay).
   bool autoplay = false;
   enum class Tutorial { asSaved, no, yes } tutorial = Tutorial::asSaved;
+  // The game server: its base address ("" leaves the exchanges without one: they fail at once),
+  // what the dump calls it, and whether its replies are applied at fixed frames (headless).
+  std::string server;
+  std::string serverLabel;
+  bool repliesAtFixedFrames = false;
 };
 void SetupGame(World& world, GameContent& content, const std::string& contentDir,
                GameGround ground = GameGround::Track, GameStart start = {});
