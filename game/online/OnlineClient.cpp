@@ -144,7 +144,8 @@ void OnlineClient::Update() {
 }
 
 void OnlineClient::Apply(const Exchange& ex, const HttpClient::Result& r) {
-  if (!r.ok && ex.what != What::postPass && ex.what != What::picture && ex.what != What::version) {
+  if (!r.ok && ex.what != What::postPass && ex.what != What::weekReward && ex.what != What::picture &&
+      ex.what != What::version) {
     if (http_) Refused(Name(int(ex.what)), r.error);
     return;
   }
@@ -162,7 +163,9 @@ void OnlineClient::Apply(const Exchange& ex, const HttpClient::Result& r) {
       if (!IsDone(r.body)) Refused(Name(int(ex.what)), "the server did not take it");
       return;
     case What::weekReward:
-      if (ex.generation == passGeneration_) ApplyWeekReward(r);
+      if (ex.generation != passGeneration_) return;
+      ApplyWeekReward(r);
+      ReadRivals();
       return;
     case What::top:
       if (ex.generation == passGeneration_) ApplyTop(r);
@@ -229,25 +232,31 @@ void OnlineClient::CallStart() {
   m.fbAvatarEnemy.clear();
   m.fbNameEnemy.clear();
   m.fbHighScore.clear();
-  const std::string id = DeviceId();
-  if (id == "Null") {
-    statusPost_ = true;
-    ReadsAfterPost();
-    return;
-  }
-  Exchange ex;
-  ex.generation = passGeneration_;
-  Send(What::weekReward, HttpClient::Kind::formPost, m.linkGetTop, {{"table", "WeeklyReward"}, {"myID", id}},
-       ex);
+  // Without an id nothing is posted and the post counts as done at once.
   PostScoreTo(What::postPass);
 }
 
+// After the post: the reward record (which names the player's row, new or not) and the top three;
+// the rivals once that row is known, so the player is never queued as their own rival.
 void OnlineClient::ReadsAfterPost() {
   Modules& m = modules();
   Exchange ex;
   ex.generation = passGeneration_;
+  const std::string id = DeviceId();
   Send(What::top, HttpClient::Kind::formPost, m.linkGet,
        {{"table", "useCorvalin"}, {"limit", "3"}, {"order", "ScoreWeek"}}, ex);
+  if (id == "Null") {
+    ReadRivals();
+    return;
+  }
+  Send(What::weekReward, HttpClient::Kind::formPost, m.linkGetTop, {{"table", "WeeklyReward"}, {"myID", id}},
+       ex);
+}
+
+void OnlineClient::ReadRivals() {
+  Modules& m = modules();
+  Exchange ex;
+  ex.generation = passGeneration_;
   if (m.countryEnemy == 1)
     Send(What::rivals, HttpClient::Kind::formPost, m.linkGetCountry,
          {{"table", "useCorvalin"},
@@ -342,6 +351,10 @@ void OnlineClient::ApplyRivals(const HttpClient::Result& r) {
 // The weekly reward
 
 void OnlineClient::ApplyWeekReward(const HttpClient::Result& r) {
+  if (!r.ok) {
+    if (http_) Refused("weekly reward", r.error);
+    return;
+  }
   std::string_view body = TrimEnd(r.body);
   if (body.empty() || body == "null") return;
   auto record = ParseRewardRecord(body);

@@ -47,8 +47,9 @@ class OnlineClient : public Behaviour<OnlineClient>, public ScorePoster {
         deadlineMs(o.deadlineMs) {}
 
   // One pass of the rival loader (every run reset): the queues emptied, an earlier pass's reads
-  // cancelled, the weekly reward record asked for and the score posted; once the post has
-  // answered, the world's top three and (with country rivals on) the rivals are read.
+  // cancelled and the score posted; once the post has answered, the world's top three and the
+  // weekly reward record are read, and after the record (which names the player's own row) the
+  // rivals, when country rivals are on.
   void CallStart();
   // True once this pass's score post has finished (or was not sent).
   bool statusPost() const { return statusPost_; }
@@ -128,6 +129,7 @@ class OnlineClient : public Behaviour<OnlineClient>, public ScorePoster {
   void Apply(const Exchange& ex, const HttpClient::Result& result);
   void Refused(std::string_view exchange, std::string_view why) const;
   void ReadsAfterPost();
+  void ReadRivals();
   void PostScoreTo(What what);
   void PostUpdateTopper(const std::string& week, const std::string& idtoper, const std::string& sttoper);
   void ApplyList(const Exchange& ex, const HttpClient::Result& r);
