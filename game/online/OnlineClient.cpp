@@ -180,19 +180,13 @@ void OnlineClient::Apply(const Exchange& ex, const HttpClient::Result& r) {
       ApplyList(ex, r);
       return;
     case What::mission:
-      if (auto m = ParseMission(r.body)) {
-        mission_ = *m;
-      } else {
-        Refused("mission", "not a mission record");
-      }
+    case What::challenge: {
+      const bool mission = ex.what == What::mission;
+      auto record = mission ? ParseMission(r.body) : ParseChallenge(r.body);
+      if (!record) return Refused(Name(int(ex.what)), "not a record of the day");
+      (mission ? mission_ : challenge_) = *record;
       return;
-    case What::challenge:
-      if (auto c = ParseChallenge(r.body)) {
-        challenge_ = *c;
-      } else {
-        Refused("challenge", "not a challenge record");
-      }
-      return;
+    }
     case What::storeLink:
       if (auto a = ParseStoreAddress(r.body)) {
         if (!a->empty()) modules().linkStoreNow = *a;
