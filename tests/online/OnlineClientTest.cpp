@@ -30,10 +30,11 @@ constexpr int64_t kWednesday = 1767139200;
 
 // One start of the game's online side on a data dir: store, device, session and the client.
 struct Game {
+  // A seed of 0 leaves the device without an id ("Null").
   Game(const fs::path& dir, const std::string& base, uint64_t seed) {
     fs::create_directories(dir);
     prefs.Open(dir / Preferences::kFileName);
-    device.Open(dir, seed);
+    if (seed) device.Open(dir, seed);
     world.services().Set<Preferences>(&prefs);
     world.services().Set<Device>(&device);
     world.services().Set<HttpClient>(&http);
@@ -134,6 +135,22 @@ TEST_F(OnlineClientTest, APassPostsThenReadsTheLeaderAndTheRivalsAboveThePlayer)
   std::vector<std::string> names;
   for (const LeaderboardRow& r : other->client->list(OnlineClient::List::world)) names.push_back(r.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Zed", "Me", "Low"}));
+}
+
+TEST_F(OnlineClientTest, WithoutADeviceIdNothingIsPostedAndTheReadsStillGo) {
+  HostileServer hostile;
+  hostile.Route("GetScoreQV.php", "Lead;Null;9000;9000;2817;100;44;0;DE\n");
+  hostile.Route("GetScoreCountryQV.php", "Lead;Null;9000;9000;2817;100;44;0;DE\n");
+  Game g(dir_ / "me", hostile.base(), 0);
+  g.Settle();
+  const int before = hostile.requests();
+  g.client->CallStart();
+  EXPECT_TRUE(g.client->statusPost());
+  g.Settle();
+  // The top three, its ids sent back as the week's top, and the rivals: no post, no reward query.
+  EXPECT_EQ(hostile.requests() - before, 3);
+  EXPECT_EQ(g.m().scoreTop, 9000);
+  EXPECT_EQ(g.m().fbNameEnemy, std::vector<std::string>{"Lead"});
 }
 
 TEST_F(OnlineClientTest, StackedPassesQueueEachRivalOnce) {
