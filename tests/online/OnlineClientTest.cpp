@@ -153,6 +153,27 @@ TEST_F(OnlineClientTest, WithoutADeviceIdNothingIsPostedAndTheReadsStillGo) {
   EXPECT_EQ(g.m().fbNameEnemy, std::vector<std::string>{"Lead"});
 }
 
+TEST_F(OnlineClientTest, TheHudsPostsReachTheWeeklyAndDogecoinLists) {
+  auto g = Launch("Me");
+  ASSERT_EQ(g->session.scorePoster.get(), g->client);
+  g->m().totalScore = 800;
+  g->m().totalScoreWeek = 700;
+  g->m().totalScoreDoge = 300.4f;
+  g->session.scorePoster->PostScore();
+  g->session.scorePoster->PostScoreDC();
+  g->Settle();
+  g->client->GetList(OnlineClient::List::world);
+  g->client->GetList(OnlineClient::List::dogecoin);
+  g->Settle();
+  const auto& week = g->client->list(OnlineClient::List::world);
+  const auto& doge = g->client->list(OnlineClient::List::dogecoin);
+  ASSERT_EQ(week.size(), 1u);
+  ASSERT_EQ(doge.size(), 1u);
+  EXPECT_EQ(week[0].best, 800);
+  EXPECT_EQ(week[0].shown, 700);
+  EXPECT_EQ(doge[0].shown, 300);
+}
+
 TEST_F(OnlineClientTest, StackedPassesQueueEachRivalOnce) {
   Others("dev-zed", "Zed", 5000, 5000);
   auto g = Launch("Me");
