@@ -185,6 +185,9 @@ void OnlineClient::Apply(const Exchange& ex, const HttpClient::Result& r) {
       auto record = mission ? ParseMission(r.body) : ParseChallenge(r.body);
       if (!record) return Refused(Name(int(ex.what)), "not a record of the day");
       (mission ? mission_ : challenge_) = *record;
+      // The day's goals offer it (and take it at once while the game still accepts by itself).
+      DailyGoals& daily = session_(*this).daily;
+      mission ? daily.OfferMission(*record) : daily.OfferChallenge(*record);
       return;
     }
     case What::storeLink:
