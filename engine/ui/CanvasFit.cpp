@@ -15,8 +15,9 @@ CanvasFit CanvasFit::For(float windowW, float windowH, float refW, float refH) {
   f.height = refH;
   if (!(windowW > 0) || !(windowH > 0) || !std::isfinite(windowW) || !std::isfinite(windowH)) return f;
   f.scale = std::min(windowW / refW, windowH / refH);
-  f.offsetX = (windowW - refW * f.scale) * 0.5f;
-  f.offsetY = (windowH - refH * f.scale) * 0.5f;
+  // The spare side of the window belongs to the canvas: a wide window makes a wide canvas.
+  f.width = std::max(refW, windowW / f.scale);
+  f.height = std::max(refH, windowH / f.scale);
   return f;
 }
 

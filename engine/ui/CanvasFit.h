@@ -1,5 +1,7 @@
-// How a canvas of the reference size sits in the window: one scale for both axes, centred, so a
-// portrait layout is letterboxed on a landscape window. A plain value; the UiSystem makes one a frame.
+// How a canvas of the reference size sits in the window: one scale for both axes, the largest at
+// which the reference fits, and the canvas widened (or heightened) to fill the rest of the window, so
+// edge-anchored elements reach its edges while centred ones stay a centred column. A plain value;
+// the UiSystem makes one a frame.
 #pragma once
 
 #include "engine/ui/UiAffine.h"
@@ -12,6 +14,7 @@ struct CanvasFit {
 
   float scale = 0;                 // window pixels per reference unit; 0: no room to draw
   float offsetX = 0, offsetY = 0;  // window pixels from the window's top left to the canvas's
+  // The canvas's size in its own units: the reference size, one side grown to the window's shape.
   float width = kReferenceWidth, height = kReferenceHeight;
 
   // Canvas units have their origin at the canvas's bottom left with y up; window pixels at the

@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiText.h"
+#include "game/core/DestroyParticle.h"
 #include "game/core/ItemAddHero.h"
 
 namespace vt {
@@ -261,6 +263,55 @@ void Modules::SetServerBase(std::string_view base) {
 #define VT_MODULES_LINK(T, name, ...) name = root + std::string(__VA_ARGS__);
   VT_MODULES_LINKS(VT_MODULES_LINK)
 #undef VT_MODULES_LINK
+}
+
+// ---------------------------------------------------------------------------------------------
+// The HUD's shared read-outs
+
+void Modules::UpdateXPointText() {
+  UiText* text = textXPointPlay ? textXPointPlay->GetComponent<UiText>() : nullptr;
+  if (text) text->text = "x" + std::to_string(xPointPlayer);
+}
+
+int32_t Modules::GetXScoreNow() const {
+  const UiText* text = textXPointPlay ? textXPointPlay->GetComponent<UiText>() : nullptr;
+  if (!text) return xPointPlayer;
+  if (text->text.size() < 2) return 0;
+  return IntParseFast(std::string_view(text->text).substr(1));
+}
+
+GameObject* Modules::ShowPanelEffectAddPoint(World& world, int32_t pointAdd, Vec3 location,
+                                             GameObject* parent, float timeDestroy) const {
+  if (!panelEffectAddPoint) return nullptr;
+  GameObject* pop = world.Instantiate(*panelEffectAddPoint, parent);
+  pop->SetActive(true);
+  pop->transform().setLocalPosition(location);
+  if (GameObject* label = SearchByName(pop, "TextXPoint"))
+    if (auto* t = label->GetComponent<UiText>()) t->text = "+" + std::to_string(pointAdd);
+  auto* life = pop->GetComponent<DestroyParticle>();
+  if (!life) life = pop->AddComponent<DestroyParticle>();
+  life->timeMore = std::max(0.0f, timeDestroy);
+  return pop;
+}
+
+AssetRef Modules::GetBadgesSprite(int32_t score) const {
+  static constexpr int32_t kBands[] = {1000, 5000, 10000, 50000, 100000, 1000000, 10000000};
+  int band = -1;
+  for (int i = 0; i < 7; ++i)
+    if (score >= kBands[i]) band = i;
+  if (band < 0 || size_t(band) >= listBadge.size()) return {};
+  return listBadge[size_t(band)];
+}
+
+AssetRef Modules::GetIconFlag(std::string_view code) const {
+  // A flag picture is named after its code: ".../flag_XX.png".
+  if (code.size() == 2)
+    for (const AssetRef& flag : listSpriteFlags) {
+      std::string_view n = flag.name;
+      if (n.size() >= 6 && n.substr(n.size() - 6) == std::string("_") + std::string(code) + ".png")
+        return flag;
+    }
+  return iconWorld;
 }
 
 }  // namespace vt

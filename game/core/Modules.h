@@ -19,6 +19,7 @@ namespace vt {
 class GameObject;
 class PageMainGame;
 class TrialListStore;
+class World;
 
 #define VT_MODULES_LINKS(X)                                                         \
   X(std::string, linkLoadData, "Quillomat/Kestrune/AssetBundles/")                  \
@@ -453,6 +454,19 @@ class Modules : public ModulesSettings,
 
   // Duration range (min, max) in seconds of a power-up at its upgrade level.
   Vec2 GetTimeItemUse(TypeItems codeItem) const;
+  // The HUD's multiplier read-out: "x" followed by xPointPlayer.
+  void UpdateXPointText();
+  // The multiplier as the read-out shows it (the runner doubles that); the multiplier itself while
+  // the HUD has no read-out, so a doubling never turns into nothing.
+  int32_t GetXScoreNow() const;
+  // A "+N" pop-up: a copy of panelEffectAddPoint at `location` under `parent`, its "TextXPoint"
+  // showing "+pointAdd", gone after timeDestroy seconds. Null without a template.
+  GameObject* ShowPanelEffectAddPoint(World& world, int32_t pointAdd, Vec3 location, GameObject* parent,
+                                      float timeDestroy) const;
+  // The badge of an all-time best score (listBadge by band), empty below 1000 or without that badge.
+  AssetRef GetBadgesSprite(int32_t score) const;
+  // The flag picture of a country code, else the world icon.
+  AssetRef GetIconFlag(std::string_view code) const;
   // Raises speedGame to the floor for the number of boosters used; never lowers it.
   void UpdateSpeedScoreBooster();
   // Allows or forbids the head start; true when that changed (the in-run button shows its lock then).

@@ -1,5 +1,6 @@
 #include "game/run/MenuScene.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,18 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/core/Modules.h"
+#include "game/run/ButtonItemBuy.h"
 #include "game/run/ButtonStatus.h"
 #include "game/run/ColorBGWinLose.h"
 #include "game/run/MessageBonusFirst.h"
 #include "game/run/PageHighScore.h"
 #include "game/run/PageMainGame.h"
 #include "game/run/ResultOnlineBox.h"
+#include "game/run/PlayHud.h"
 #include "game/run/StandInPage.h"
 #include "game/run/UiKit.h"
 #include "game/tasks/TaskPages.h"
+#include "game/run/WarningHoverboard.h"
 #include "game/text/TextTable.h"
 
 namespace vt {
@@ -92,6 +96,178 @@ void StandIn(World& w, Modules& m, PageMainGame& page, GameObject* Modules::*fie
   root->SetActive(false);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The in-run display: score, multiplier and coins on the top right, the power-up timer columns down
+// both edges, the item buttons on the left, the hoverboard button on the right, the booster meter
+// and the rival board; and the player's badge on the menu.
+
+UiImage* Picture(World& w, std::string_view name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                 std::string_view sprite = {}) {
+  GameObject* o = Node(w, name, parent, anchor, anchor, pos, size);
+  o->GetComponent<UiRect>()->pivot = anchor;
+  auto* img = o->AddComponent<UiImage>();
+  img->sprite = AssetRef{std::string(sprite)};
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  return img;
+}
+
+// A corner-hung element: anchors and pivot on the same corner of its parent.
+GameObject* Corner(World& w, std::string_view name, GameObject* parent, Vec2 corner, Vec2 pos, Vec2 size) {
+  GameObject* o = Node(w, name, parent, corner, corner, pos, size);
+  o->GetComponent<UiRect>()->pivot = corner;
+  return o;
+}
+
+// A timer panel's template for one column: icon, time bar and count.
+GameObject* TimerTemplate(World& w, std::string_view name, Vec2 corner) {
+  GameObject* t = w.CreateTemplate(std::string(name));
+  auto* r = t->AddComponent<UiRect>();
+  r->SetLayout(corner, corner, {}, {156, 52});
+  r->pivot = corner;
+  Panel(t, {0.03f, 0.06f, 0.16f, 0.78f}, 16);
+  Picture(w, "Icon", t, {0, 0.5f}, {6, 0}, {44, 44});
+  GameObject* track = Node(w, "Track", t, {0, 0.5f}, {0, 0.5f}, {98, -6}, {92, 14});
+  Panel(track, {1, 1, 1, 0.18f}, 7);
+  GameObject* bar = Node(w, "RunTime", track, {0, 0}, {1, 1}, {}, {});
+  auto* fill = Panel(bar, {0.35f, 0.95f, 0.45f, 1}, 7);
+  fill->fillMethod = UiImage::kFillHorizontal;
+  fill->raycastTarget = false;
+  UiText* n = Label(w, "Number", t, {44, 12}, {60, 24}, "", 20, {1, 1, 1, 1}, true);
+  n->alignment = UiText::kMiddleRight;
+  return t;
+}
+
+void BuildPlayHud(World& w, Modules& m, PageMainGame& page, GameObject* play, GameObject* menu) {
+  auto* hud = m.containMainGame->AddComponent<PlayHud>();
+
+  GameObject* score = Corner(w, "Score", play, {1, 1}, {-12, -12}, {214, 58});
+  Panel(score, {0, 0, 0, 0.5f}, 24);
+  hud->textScorePlay = Label(w, "Value", score, {-8, 0}, {196, 54}, "0", 42, {1, 1, 1, 1}, true);
+  hud->textScorePlay->alignment = UiText::kMiddleRight;
+  m.textScorePlay = &hud->textScorePlay->gameObject();
+
+  GameObject* mult = Corner(w, "Multiplier", play, {1, 1}, {-178, -76}, {78, 48});
+  Panel(mult, {1.0f, 0.78f, 0.12f, 1}, 20);
+  UiText* x = Label(w, "Value", mult, {0, 0}, {76, 46}, "x1", 32, {0.12f, 0.07f, 0.0f, 1}, true);
+  m.textXPointPlay = &x->gameObject();
+  m.containEffectAddPoint = Corner(w, "containEffectAddPoint", play, {1, 1}, {-180, -128}, {74, 40});
+  GameObject* pop = w.CreateTemplate("panelEffectAddPoint");
+  pop->AddComponent<UiRect>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {74, 40});
+  Label(w, "TextXPoint", pop, {0, 0}, {74, 40}, "+1", 32, kGold, true);
+  m.panelEffectAddPoint = pop;
+
+  // The coins sit under the score beside the multiplier, their icon before the number.
+  if (GameObject* coins = page.textCoinPlay ? page.textCoinPlay->gameObject().parent() : nullptr) {
+    auto* r = coins->GetComponent<UiRect>();
+    r->SetLayout({1, 1}, {1, 1}, {-12, -78}, {158, 46});
+    r->pivot = {1, 1};
+    Picture(w, "Icon", coins, {0, 0.5f}, {6, 0}, {36, 36}, "icons/coin.png");
+    page.textCoinPlay->alignment = UiText::kMiddleRight;
+    page.textCoinPlay->gameObject().GetComponent<UiRect>()->anchoredPosition = {-10, 0};
+    page.textCoinPlay->gameObject().GetComponent<UiRect>()->sizeDelta = {110, 42};
+  }
+
+  // The timer columns hang from under the score on both edges.
+  GameObject* columns = Node(w, "containMesItems", play, {0, 1}, {1, 1}, {0, -136}, {-24, 0});
+  columns->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  m.containMesItems = columns;
+  m.panelShowEatItemsLeft = TimerTemplate(w, "panelShowEatItemsLeft", {0, 1});
+  m.panelShowEatItemsRight = TimerTemplate(w, "panelShowEatItemsRight", {1, 1});
+
+  // The item buttons stand low on the left edge, the head start over the booster.
+  m.containButtonBuy = Corner(w, "containButtonBuy", play, {0, 0}, {12, 170}, {100, 230});
+  GameObject* button = w.CreateTemplate("panelShowBuyItems");
+  auto* br = button->AddComponent<UiRect>();
+  br->SetLayout({0, 0}, {0, 0}, {}, {100, 100});
+  br->pivot = {0, 0};
+  Panel(button, {0.06f, 0.12f, 0.30f, 0.9f}, 24);
+  button->AddComponent<UiButton>();
+  button->AddComponent<ButtonItemBuy>();
+  Picture(w, "Icon", button, {0.5f, 0.5f}, {0, 6}, {70, 70});
+  UiText* count = Label(w, "Number", button, {0, -32}, {88, 30}, "0", 24, {1, 1, 1, 1}, true);
+  count->alignment = UiText::kMiddleRight;
+  UiImage* lock = Picture(w, "IconLock", button, {1, 1}, {4, 4}, {40, 40}, "icons/lock.png");
+  // The shade covers the whole button from the lock's corner: the lock shows over a dimmed button.
+  GameObject* shade = Node(w, "Shade", &lock->gameObject(), {0, 0}, {0, 0}, {-14, -14}, {100, 100});
+  shade->AddComponent<UiImage>()->color = {0, 0, 0, 0.3f};
+  shade->GetComponent<UiImage>()->raycastTarget = false;
+  hud->panelShowBuyItems = button;
+
+  // The booster meter: seven segments on an arc over the needle's hub.
+  GameObject* meter = Node(w, "backgroundMeter", play, {0.5f, 1}, {0.5f, 1}, {0, -250}, {240, 130});
+  Panel(meter, {0, 0, 0, 0.45f}, 30);
+  GameObject* segments = Node(w, "Segments", meter, {0.5f, 0}, {0.5f, 0}, {0, 14}, {0, 0});
+  GameObject* glows = Node(w, "Glows", meter, {0.5f, 0}, {0.5f, 0}, {0, 14}, {0, 0});
+  for (int i = 0; i < 7; ++i) {
+    const float a = 180.0f - float(i) * 26.6f, rad = a * kDeg2Rad;
+    const Vec2 at{96 * std::cos(rad), 96 * std::sin(rad)};
+    GameObject* g = Center(w, "Glow" + std::to_string(i), glows, at, {40, 40});
+    auto* gi = g->AddComponent<UiImage>();
+    gi->shape = UiImage::kCircle;
+    gi->color = {1, 0.6f, 0.1f, 0.35f};
+    GameObject* seg = Center(w, "Segment" + std::to_string(i), segments, at, {28, 16});
+    // Green to red as the boosters add up.
+    Panel(seg, {0.3f + 0.1f * float(i), 0.95f - 0.1f * float(i), 0.2f, 1}, 6);
+    seg->transform().setLocalEulerAngles({0, 0, a});
+    seg->SetActive(false);
+    g->SetActive(false);
+  }
+  GameObject* needle = Node(w, "Needle", meter, {0.5f, 0}, {0.5f, 0}, {0, 14}, {84, 8});
+  needle->GetComponent<UiRect>()->pivot = {1, 0.5f};
+  Panel(needle, {1, 1, 1, 1}, 4);
+  GameObject* hub = Center(w, "Hub", meter, {0, -51}, {22, 22});
+  hub->AddComponent<UiImage>()->shape = UiImage::kCircle;
+  hud->backgroundMeter = meter;
+  meter->SetActive(false);
+  GameObject* frame = Node(w, "frameScorebooster", play, {0.5f, 1}, {0.5f, 1}, {0, -325}, {240, 30});
+  Label(w, "Text", frame, {0, 0}, {240, 30}, "SCORE BOOSTER", 20, kGold, true);
+  hud->frameScorebooster = frame;
+  frame->SetActive(false);
+
+  // The hoverboard button, shown by its hint, low on the right edge.
+  GameObject* hover = Corner(w, "buttonHoverboard", play, {1, 0}, {-12, 170}, {96, 96});
+  Panel(hover, {0.85f, 0.25f, 0.55f, 0.92f}, 24);
+  hover->AddComponent<UiButton>()->onClicked = [&page] { page.UseHoverboard(); };
+  Picture(w, "Icon", hover, {0.5f, 0.5f}, {0, 6}, {66, 66}, "icons/hoverboard.png");
+  auto* warning = hover->AddComponent<WarningHoverboard>();
+  warning->textNumber = Label(w, "Number", hover, {0, -30}, {80, 30}, "0", 24, {1, 1, 1, 1}, true);
+  m.buttonHoverboard = hover;
+  hover->SetActive(false);
+
+  // The world's leader in the top left corner, the rival to beat under it.
+  GameObject* rival = Corner(w, "panelHighScoreNow", play, {0, 1}, {12, -78}, {196, 56});
+  Panel(rival, {0, 0, 0, 0.5f}, 20);
+  auto* face = Picture(w, "Avatar", rival, {0, 0.5f}, {6, 0}, {44, 44});
+  face->sprite = AssetRef{"icons/avatar_null.png"};
+  UiText* rivalName = Label(w, "TextName", rival, {30, 12}, {130, 22}, "", 16, {1, 1, 1, 0.85f});
+  rivalName->alignment = UiText::kMiddleLeft;
+  UiText* rivalScore = Label(w, "TextHighScore", rival, {30, -10}, {130, 28}, "", 24, kGold, true);
+  rivalScore->alignment = UiText::kMiddleLeft;
+  m.panelHighScoreNow = rival;
+  rival->SetActive(false);
+  GameObject* top = Corner(w, "WorldTop", play, {0, 1}, {12, -12}, {96, 50});
+  Panel(top, {0, 0, 0, 0.35f}, 20);
+  m.avatarTop =
+      &Picture(w, "AvatarTop", top, {0, 0.5f}, {4, 0}, {42, 42}, "icons/avatar_null.png")->gameObject();
+  m.flagTop = &Picture(w, "FlagTop", top, {1, 0.5f}, {-6, 0}, {40, 28}, "icons/world.png")->gameObject();
+
+  // The player's own avatar, flag and badge on the menu, under the counters.
+  GameObject* me = Corner(w, "panelIconMe", menu, {0, 1}, {12, -80}, {150, 60});
+  Panel(me, {0, 0, 0, 0.4f}, 22);
+  hud->panelIconMe = me;
+  hud->myAvatar = Picture(w, "Avatar", me, {0, 0.5f}, {6, 0}, {50, 50});
+  hud->myFlag = Picture(w, "Flag", me, {0, 0.5f}, {62, 0}, {40, 28});
+  hud->myBadge = Picture(w, "Badge", me, {1, 0.5f}, {-6, 0}, {40, 40});
+
+  m.iconHeadStart = AssetRef{"icons/headStart.png"};
+  m.iconScoreBooster = AssetRef{"icons/scoreBooster.png"};
+  m.iconAvatarNull = AssetRef{"icons/avatar_null.png"};
+  m.iconWorld = AssetRef{"icons/world.png"};
+  m.listBadge.clear();
+  for (int i = 1; i <= 7; ++i) m.listBadge.push_back(AssetRef{"icons/badge_" + std::to_string(i) + ".png"});
+}
+
 }  // namespace
 
 void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
@@ -120,6 +296,8 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
   page.textTotalCoin = Counter(w, menu, "Diamonds", {-160, -40}, {0.3f, 0.9f, 1, 1}, "D");
   page.textTotalKeys = Counter(w, menu, "Keys", {0, -40}, {1, 0.85f, 0.2f, 1}, "K");
   page.textTotalSkis = Counter(w, menu, "Hoverboards", {160, -40}, {1, 0.45f, 0.65f, 1}, "H");
+  page.parentSkis = page.textTotalSkis->gameObject().parent();
+  page.parentKey = page.textTotalKeys->gameObject().parent();
   page.textBestScore = Label(w, "BestScore", menu, {0, 200}, {400, 40}, "", 24, {1, 1, 1, 0.9f});
   Label(w, "Title", menu, {0, 260}, {440, 90}, "<color=#ffcc00>VOLT</color>RUSH", 64, {1, 1, 1, 1}, true);
   UiButton* play = Button(
@@ -168,6 +346,8 @@ void MenuScene::Build(World& w, Modules& m, PageMainGame& page) {
         true);
   m.panelGameGuide = guide;
   guide->SetActive(false);
+  // The in-run display and the player's badge.
+  BuildPlayHud(w, m, page, play3, menu);
   play3->SetActive(false);
   TaskPages::Build(w, m, menu, play3);
 

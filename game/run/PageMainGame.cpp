@@ -21,6 +21,7 @@
 #include "game/run/ButtonStatus.h"
 #include "game/run/ColorBGWinLose.h"
 #include "game/run/PageHighScore.h"
+#include "game/run/PlayHud.h"
 #include "game/run/StandInPage.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
@@ -51,7 +52,11 @@ void PageMainGame::Awake() {
   minSwipeDistX = originSwipeDistX + d;
 }
 
-void PageMainGame::Start() { session_(*this).runEnder.Register(this); }
+void PageMainGame::Start() {
+  session_(*this).runEnder.Register(this);
+  // The menu counters' rise effect.
+  InvokeRepeating("EffectAddSkisKeys", 2, 2);
+}
 
 void PageMainGame::OnDestroy() {
   if (modules().pageMainGame == this) modules().pageMainGame = nullptr;
@@ -237,6 +242,10 @@ void PageMainGame::ResetGame() {
   session.daily.ResetMissions();
   session.daily.ResetChallenge();
   session.tasks.ResetOneRun();
+  // The in-run display's reset: no buttons or panels, the multiplier read-out, the player's info.
+  if (PlayHud* hud = GetComponent<PlayHud>()) hud->OnRunReset();
+  oldValueSkis = m.totalSkis;
+  oldValueKeys = m.totalKey;
   gameOverDone_ = false;
   mesAniStart = false;
   if (m.panelGameGuide) {
@@ -463,8 +472,9 @@ void PageMainGame::RefreshCounters() {
     std::snprintf(buf, sizeof buf, "%d", value);
     t->text = buf;
   };
-  show(textTotalSkis, shownSkis_, m.totalSkis);
-  show(textTotalKeys, shownKeys_, m.totalKey);
+  // The hoverboards and keys rise through EffectAddSkisKeys; shown at once only when the menu opens.
+  if (shownSkis_ < 0) show(textTotalSkis, shownSkis_, m.totalSkis);
+  if (shownKeys_ < 0) show(textTotalKeys, shownKeys_, m.totalKey);
   show(textTotalCoin, shownCoin_, m.totalCoin);
   if (textBestScore && shownBest_ != m.totalScore) {
     shownBest_ = m.totalScore;
@@ -473,8 +483,42 @@ void PageMainGame::RefreshCounters() {
                   double(m.totalScore));
     textBestScore->text = buf;
   }
-  oldValueSkis = m.totalSkis;
-  oldValueKeys = m.totalKey;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menu counters' rise and the in-run display's hoverboard
+
+void PageMainGame::EffectAddSkisKeys() {
+  GameSession& session = session_(*this);
+  Modules& m = session.modules;
+  if (m.statusGame != StatusGame::menu) return;
+  // Only a rise is shown as "+N"; a total that fell (spent in the shop) just shows its new value.
+  if (m.totalSkis != oldValueSkis) {
+    if (m.totalSkis > oldValueSkis && parentSkis)
+      m.ShowPanelEffectAddPoint(world(), m.totalSkis - oldValueSkis, {0, 0, 0}, parentSkis, 0.3f);
+    Invoke("UpdateNewTotalSkis", 0.3f);
+    oldValueSkis = m.totalSkis;
+  }
+  if (m.totalKey != oldValueKeys) {
+    if (m.totalKey > oldValueKeys && parentKey)
+      m.ShowPanelEffectAddPoint(world(), m.totalKey - oldValueKeys, {0, 0, 0}, parentKey, 0.3f);
+    Invoke("UpdateNewTotalKey", 0.3f);
+    oldValueKeys = m.totalKey;
+  }
+}
+
+void PageMainGame::UpdateNewTotalSkis() {
+  shownSkis_ = -1;
+  if (textTotalSkis) RefreshCounters();
+}
+
+void PageMainGame::UpdateNewTotalKey() {
+  shownKeys_ = -1;
+  if (textTotalKeys) RefreshCounters();
+}
+
+void PageMainGame::UseHoverboard() {
+  if (PlayHud* hud = GetComponent<PlayHud>()) hud->UseHoverboard();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -574,6 +618,8 @@ void PageMainGame::BeginPlay() {
   session.tasks.ShowOwedAnnouncements();
   if (auto* pop = m.containMainGame ? m.containMainGame->GetComponent<MessageTaskController>() : nullptr)
     pop->AutoShowRemidTask();
+  // The item buttons and the rivals of the in-run display.
+  if (PlayHud* hud = GetComponent<PlayHud>()) hud->OnPlay();
   if (HeroController* hero = Runner()) {
     hero->SetupShowMenu(0);
     hero->ReStart(0);

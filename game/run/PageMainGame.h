@@ -92,7 +92,10 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
         .field("pointStartEnemyLeft", &PageMainGame::pointStartEnemyLeft)
         .field("pointPoliceCar", &PageMainGame::pointPoliceCar)
         .method("HideCarPolice", &PageMainGame::HideCarPolice)
-        .method("HideMesWeekReward", &PageMainGame::HideMesWeekReward);
+        .method("HideMesWeekReward", &PageMainGame::HideMesWeekReward)
+        .method("EffectAddSkisKeys", &PageMainGame::EffectAddSkisKeys)
+        .method("UpdateNewTotalSkis", &PageMainGame::UpdateNewTotalSkis)
+        .method("UpdateNewTotalKey", &PageMainGame::UpdateNewTotalKey);
   }
 
   PageMainGame() = default;
@@ -144,8 +147,15 @@ class PageMainGame : public Behaviour<PageMainGame>, public RunEnder {
   void InputButtonDown(Vec2 pointer);
   void InputButtonUp();
   void InputButtonStay(Vec2 pointer);
-  // A double tap or Space. The hoverboard itself comes with the vehicles; until then nothing happens.
-  virtual void UseHoverboard() {}
+  // A double tap, Space or the HUD's button: the in-run display's hoverboard (PlayHud::UseHoverboard).
+  virtual void UseHoverboard();
+  // The menu's hoverboard and key counters: a rise shows as "+N" and the number follows 0.3 s later.
+  void EffectAddSkisKeys();
+  void UpdateNewTotalSkis();
+  void UpdateNewTotalKey();
+  // Where the menu counters' "+N" rises (their chips); set by the scene.
+  GameObject* parentSkis = nullptr;
+  GameObject* parentKey = nullptr;
 
   // The pause: its dialog shown and the clock stopped; only in play with no dialog up.
   void ButtonPauseGameClick();

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "engine/ui/UiText.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
@@ -22,6 +23,7 @@
 #include "game/run/MessageSaveMe.h"
 #include "game/run/PageMainGame.h"
 #include "game/run/RunDialogs.h"
+#include "game/run/PlayHud.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/track/TerrainController.h"
@@ -49,6 +51,18 @@ nlohmann::json PowerUpRecord(const Modules& m) {
           {"useDouble", m.useDouble},      {"useRocket", m.useRocket},   {"useJumper", m.useJumper},
           {"useCable", m.useCable},        {"useJetBall", m.useJetBall}, {"blueArrow", m.speedBuleArrow > 0},
           {"xPointPlayer", m.xPointPlayer}};
+}
+
+// The in-run display's read-outs as shown; empty texts where the ground has no display.
+nlohmann::json HudRecord(PageMainGame& page) {
+  const PlayHud* hud = page.GetComponent<PlayHud>();
+  nlohmann::json timers = nlohmann::json::array();
+  if (hud)
+    for (const std::string& kind : hud->ShownTimers()) timers.push_back(kind);
+  return {{"score", hud ? hud->ShownScore() : std::string()},
+          {"coins", page.textCoinPlay ? page.textCoinPlay->text : std::string()},
+          {"multiplier", hud ? hud->ShownMultiplier() : std::string()},
+          {"timers", std::move(timers)}};
 }
 
 nlohmann::json RunnerRecord(const Modules& m) {
@@ -316,6 +330,10 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
                             {"challenge", orNull(online->challengeOfDay())},
                             {"pending", online->pending()}};
     });
+    // The score side of the run and the in-run display's read-outs as they are shown.
+    dump->Add("xPointPlayer", [&m] { return nlohmann::json(m.xPointPlayer); });
+    dump->Add("countScoreUse", [&m] { return nlohmann::json(m.countScoreUse); });
+    dump->Add("hud", [page] { return HudRecord(*page); });
   }
 }
 

@@ -42,6 +42,8 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"playBonusButton", "Collect"},
     {"playBonusContent", "Thanks for your first run! Here are 5000 diamonds and a new hoverboard."},
     {"playHighScore", "High score"},
+    {"playKeyNeed", "Keys needed:"},
+    {"shopButtonBuy", "Buy"},
     {"playSwipeLeft", "Swipe left"},
     {"playGoHome", "Home"},
     {"playSaveMe", "Save me!"},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/CanvasFit.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiVerticalLayout.h"
 #include "tests/ui/UiFixture.h"
 
@@ -13,29 +14,33 @@ namespace {
 struct FitCase {
   const char* name;
   float w, h;
-  float scale, offsetX, offsetY;
+  float scale, width, height;  // the canvas's size in its own units
 };
 
-TEST(CanvasFitTest, LetterboxesTheReferenceCanvasIntoAnyWindow) {
+TEST(CanvasFitTest, TheCanvasFillsTheWindowAtTheReferenceScale) {
   const FitCase cases[] = {
-      {"reference", 480, 800, 1, 0, 0},
-      {"double", 960, 1600, 2, 0, 0},
-      {"landscape: bars left and right", 1280, 720, 0.9f, 424, 0},
-      {"tall phone: bars above and below", 1080, 2400, 2.25f, 0, 300},
-      {"square", 800, 800, 1, 160, 0},
+      {"reference", 480, 800, 1, 480, 800},
+      {"double", 960, 1600, 2, 480, 800},
+      {"landscape: scaled by height, widened", 1280, 720, 0.9f, 1280 / 0.9f, 800},
+      {"tall phone: scaled by width, heightened", 1080, 2400, 2.25f, 480, 2400 / 2.25f},
+      {"square", 800, 800, 1, 800, 800},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
     CanvasFit f = CanvasFit::For(c.w, c.h);
     EXPECT_NEAR(f.scale, c.scale, 1e-5f);
-    EXPECT_NEAR(f.offsetX, c.offsetX, 1e-3f);
-    EXPECT_NEAR(f.offsetY, c.offsetY, 1e-3f);
-    // The canvas's corners: bottom left is low on the window, top right high; y flips.
-    Vec2 bl = f.ToWindow({0, 0}), tr = f.ToWindow({480, 800});
-    EXPECT_NEAR(bl.x, c.offsetX, 1e-3f);
-    EXPECT_NEAR(bl.y, c.h - c.offsetY, 1e-2f);
-    EXPECT_NEAR(tr.x, c.w - c.offsetX, 1e-2f);
-    EXPECT_NEAR(tr.y, c.offsetY, 1e-3f);
+    EXPECT_NEAR(f.width, c.width, 1e-2f);
+    EXPECT_NEAR(f.height, c.height, 1e-2f);
+    // The canvas's corners are the window's: bottom left is low on the window, top right high; y flips.
+    Vec2 bl = f.ToWindow({0, 0}), tr = f.ToWindow({f.width, f.height});
+    EXPECT_NEAR(bl.x, 0, 1e-3f);
+    EXPECT_NEAR(bl.y, c.h, 1e-2f);
+    EXPECT_NEAR(tr.x, c.w, 1e-2f);
+    EXPECT_NEAR(tr.y, 0, 1e-2f);
+    // The reference column stays centred: its middle is the window's.
+    Vec2 mid = f.ToWindow({f.width / 2, f.height / 2});
+    EXPECT_NEAR(mid.x, c.w / 2, 1e-2f);
+    EXPECT_NEAR(mid.y, c.h / 2, 1e-2f);
     Vec2 back = f.ToCanvas(f.ToWindow({123, 456}));
     EXPECT_NEAR(back.x, 123, 1e-3f);
     EXPECT_NEAR(back.y, 456, 1e-3f);
@@ -126,19 +131,56 @@ TEST_F(LayoutTest, ScaleAndTurnApplyAboutThePivotAndReachTheChildren) {
   EXPECT_FALSE(r->ContainsCanvasPoint({280, 400}));
 }
 
-TEST_F(LayoutTest, ALandscapeWindowCentresTheCanvasAndMapsThePointerBack) {
-  GameObject* box = Box("box", {240, 400}, {100, 100});
+TEST_F(LayoutTest, ALandscapeWindowKeepsACentredElementCentredAndMapsThePointerBack) {
+  GameObject* box = Element("box", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100});
   SetScreen(1280, 720);
-  Vec2 centre = At({240, 400});
+  UiRect* r = box->GetComponent<UiRect>();
+  Rect b = r->canvasBounds();
+  Vec2 centre = At({b.x + b.w / 2, b.y + b.h / 2});
   EXPECT_NEAR(centre.x, 640, 1e-3f);
   EXPECT_NEAR(centre.y, 360, 1e-3f);
-  Vec2 back = canvas->WindowToCanvas({640 + 45, 360 - 45});
-  EXPECT_NEAR(back.x, 290, 1e-3f);
-  EXPECT_NEAR(back.y, 450, 1e-3f);
   // The box is 90 pixels wide on this window.
-  UiRect* r = box->GetComponent<UiRect>();
   EXPECT_TRUE(r->ContainsCanvasPoint(canvas->WindowToCanvas({640 + 44, 360 - 44})));
   EXPECT_FALSE(r->ContainsCanvasPoint(canvas->WindowToCanvas({640 + 46, 360})));
+}
+
+struct EdgeCase {
+  const char* name;
+  Vec2 anchor;  // also the pivot: the element hangs inside that corner
+  int w, h;
+};
+
+// Score, coins, pause and the item columns hang on the canvas's corners: on any window shape they
+// sit on the window's edges, and a tap there reaches them.
+TEST_F(LayoutTest, CornerElementsTouchTheWindowsEdgesAndTakeTheTapThere) {
+  const EdgeCase cases[] = {
+      {"top right, wide", {1, 1}, 1280, 720},    {"top left, wide", {0, 1}, 1280, 720},
+      {"bottom right, wide", {1, 0}, 1280, 720}, {"top right, tall", {1, 1}, 720, 1280},
+      {"bottom left, tall", {0, 0}, 720, 1280},  {"top left, reference", {0, 1}, 480, 800},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = Element(c.name, nullptr, c.anchor, c.anchor, c.anchor, {}, {120, 40});
+    auto* button = o->AddComponent<UiButton>();
+    int clicks = 0;
+    button->onClicked = [&clicks] { ++clicks; };
+    SetScreen(c.w, c.h);
+    Rect b = o->GetComponent<UiRect>()->canvasBounds();
+    Vec2 lo = At({b.x, b.y}), hi = At({b.x + b.w, b.y + b.h});  // window pixels, y down
+    // The edge the element hangs on, in window pixels: left or right, bottom or top.
+    EXPECT_NEAR(c.anchor.x == 0 ? lo.x : hi.x, c.anchor.x * float(c.w), 1e-2f);
+    EXPECT_NEAR(c.anchor.y == 0 ? lo.y : hi.y, (1 - c.anchor.y) * float(c.h), 1e-2f);
+    // A tap a few pixels in from the window's corner, pushed in window pixels.
+    Vec2 corner{c.anchor.x * float(c.w), (1 - c.anchor.y) * float(c.h)};
+    Vec2 in{corner.x + (c.anchor.x == 0 ? 4.0f : -4.0f), corner.y + (c.anchor.y == 1 ? 4.0f : -4.0f)};
+    Push(InputEventType::PointerDown, in);
+    Frame();
+    Push(InputEventType::PointerUp, in);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    button->onClicked = nullptr;
+    o->SetActive(false);
+  }
 }
 
 TEST_F(LayoutTest, AVerticalListStacksItsShownRowsAndTakesTheirHeight) {

@@ -73,10 +73,11 @@ TEST_F(UiTextTest, TextInTheReferenceFrameScalesWithTheWindow) {
   EXPECT_NEAR(drawn.rect.h, g.h, 0.01f);
   EXPECT_NEAR(drawn.uv.w * float(ui->textEngine()->atlas().width()), g.w, 0.01f);
 
-  // Letterboxed on a landscape window: centred on the window's middle, at 0.9 of the size.
+  // On a landscape window the canvas widens to the right: a box placed from the left edge keeps its
+  // distance from it, at 0.9 of the size.
   SetScreen(1280, 720);
   Rect wide = Ink();
-  EXPECT_NEAR(wide.x + wide.w / 2, 640, 2);
+  EXPECT_NEAR(wide.x + wide.w / 2, 240 * 0.9f, 2);
   EXPECT_NEAR(wide.w, small.w * 0.9f, 3);
 }
 

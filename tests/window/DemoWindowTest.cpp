@@ -1,7 +1,6 @@
 // The real binary in a window: the demo scene's screenshot is a scene, with the runner and
 // a line of ink for each of the eleven languages. Skipped without a display.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include <cmath>
@@ -30,8 +29,9 @@ class DemoWindowTest : public ::testing::Test {
     std::string shot = dir + "/shot.png";
     // The desktop's sound and bus libraries keep memory until exit; under the sanitizers only
     // their leak report is turned off here (headless runs of the binary still check leaks).
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VT_BINARY_DIR) + "/app/voltrush --demo --frames 90 --window 1280x720 --data-dir " +
-                      dir + " --screenshot " + shot + " > " + dir + "/log.txt 2>&1";
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VT_BINARY_DIR) +
+                      "/app/voltrush --demo --frames 90 --window 1280x720 --data-dir " + dir +
+                      " --screenshot " + shot + " > " + dir + "/log.txt 2>&1";
     status_ = std::system(cmd.c_str());
     image_.px = stbi_load(shot.c_str(), &image_.w, &image_.h, nullptr, 3);
   }
@@ -40,11 +40,12 @@ class DemoWindowTest : public ::testing::Test {
     ASSERT_EQ(status_, 0);
     ASSERT_NE(image_.px, nullptr);
   }
-  // The 480 x 800 canvas letterboxed into the window, as the UI lays it out.
+  // The canvas fills the window at the scale that fits 480 x 800, as the UI lays it out: a point
+  // measured from the canvas's top left is that far from the window's.
   static void CanvasToPixel(float cx, float cyFromTop, int& x, int& y) {
     float s = std::min(image_.w / 480.0f, image_.h / 800.0f);
-    x = int((image_.w - 480 * s) / 2 + cx * s);
-    y = int((image_.h - 800 * s) / 2 + cyFromTop * s);
+    x = int(cx * s);
+    y = int(cyFromTop * s);
   }
   static inline int status_ = -1;
   static inline Image image_;
