@@ -5,6 +5,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameSession.h"
 #include "game/core/ItemAddHero.h"
@@ -266,6 +267,56 @@ TEST_F(ModulesTest, ServerAddressesJoinTheBase) {
   EXPECT_EQ(m.linkPost, "http://example.test:8080/Quillomat/Kestrune/PostScoreQV.php");
   m.SetServerBase("http://other.test/");
   EXPECT_EQ(m.linkGetMissions, "http://other.test/Quillomat/Kestrune/GetMissions.php");
+}
+
+struct XCase {
+  const char* name;
+  const char* shown;  // the read-out's text; null: the HUD has none
+  int32_t multiplier, want;
+};
+
+// The runner doubles what the read-out shows, so GetXScoreNow is the number after the "x".
+TEST_F(ModulesTest, TheShownMultiplierIsTheReadOutsNumber) {
+  const XCase cases[] = {
+      {"plain", "x1", 1, 1},
+      {"boosted", "x8", 8, 8},
+      {"a secret box on top", "x158", 158, 158},
+      {"not yet refreshed: the read-out wins", "x4", 5, 4},
+      {"just the x", "x", 3, 0},
+      {"empty", "", 3, 0},
+      {"no read-out: the multiplier itself", nullptr, 6, 6},
+  };
+  for (const XCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Modules m;
+    m.xPointPlayer = c.multiplier;
+    if (c.shown) {
+      m.textXPointPlay = world.CreateObject("textXPointPlay");
+      m.textXPointPlay->AddComponent<UiText>()->text = c.shown;
+    }
+    EXPECT_EQ(m.GetXScoreNow(), c.want);
+    m.UpdateXPointText();
+    if (c.shown) {
+      EXPECT_EQ(m.textXPointPlay->GetComponent<UiText>()->text, "x" + std::to_string(c.multiplier));
+      EXPECT_EQ(m.GetXScoreNow(), c.multiplier) << "refreshed";
+    }
+  }
+}
+
+struct BadgeCase {
+  int32_t score;
+  const char* badge;  // "" for none
+};
+
+TEST_F(ModulesTest, TheBadgeFollowsTheBestScoresBand) {
+  Modules m;
+  for (int i = 1; i <= 7; ++i) m.listBadge.push_back(AssetRef{"b" + std::to_string(i)});
+  const BadgeCase cases[] = {{0, ""},         {999, ""},       {1000, "b1"},     {4999, "b1"},
+                             {5000, "b2"},    {10000, "b3"},   {50000, "b4"},    {100000, "b5"},
+                             {1000000, "b6"}, {9999999, "b6"}, {10000000, "b7"}, {2000000000, "b7"}};
+  for (const BadgeCase& c : cases) EXPECT_EQ(m.GetBadgesSprite(c.score).name, c.badge) << c.score;
+  m.listBadge.resize(3);
+  EXPECT_TRUE(m.GetBadgesSprite(50000).empty()) << "a band without its picture shows none";
 }
 
 }  // namespace
