@@ -421,5 +421,58 @@ TEST(HudTest, AMenuCounterThatRisesShowsPlusNAndThenItsNewTotal) {
   EXPECT_EQ(page.parentSkis->childCount(), 2u);
 }
 
+TEST(HudTest, TheRivalBoardShowsTheNextRivalOrThePlayersOwnBest) {
+  Hud t;
+  t.Play(0, 0);
+  t.m.totalScore = 4321;
+  UiText* name = Modules::SearchByName(t.m.panelHighScoreNow, "TextName")->GetComponent<UiText>();
+  UiText* score = Modules::SearchByName(t.m.panelHighScoreNow, "TextHighScore")->GetComponent<UiText>();
+  // No rival has come: the player's own best is the target.
+  t.hud().UpdateAvatarEnemy();
+  t.g.Frame();
+  EXPECT_TRUE(t.m.panelHighScoreNow->activeSelf());
+  EXPECT_EQ(t.m.totalScoreNow, 4321);
+  EXPECT_EQ(name->text, "High score");
+  EXPECT_EQ(score->text, "4321");
+  // A queue: its last entry is the next to beat, named in capitals.
+  t.m.fbHighScore = {9000, 5000};
+  t.m.fbNameEnemy = {"ann", "bo"};
+  t.hud().CheckAvatarEnemy();
+  t.g.Frame();
+  EXPECT_EQ(t.m.totalScoreNow, 5000);
+  EXPECT_EQ(name->text, "BO");
+}
+
+TEST(HudTest, TheHoverboardHintShowsTheStockForThreeSecondsWhenFewAreLeft) {
+  for (int stock : {2, 4}) {
+    SCOPED_TRACE(stock);
+    Hud t;
+    t.Play(0, 0);
+    t.m.totalSkis = stock;
+    t.hud().timeShowWarning = 0;  // the hint's time has come
+    t.g.Frame();
+    EXPECT_GE(t.hud().timeShowWarning, 10);
+    EXPECT_LE(t.hud().timeShowWarning, 29);
+    EXPECT_EQ(t.m.buttonHoverboard->activeSelf(), stock < 4);
+    if (stock >= 4) continue;
+    EXPECT_EQ(Modules::SearchByName(t.m.buttonHoverboard, "Number")->GetComponent<UiText>()->text, "2");
+    for (int i = 0; i < 60 * 3 + 5; ++i) t.g.Frame();
+    EXPECT_FALSE(t.m.buttonHoverboard->activeSelf());
+  }
+}
+
+TEST(HudTest, TheContinueDialogsKeyCountersReadTheTotals) {
+  Hud t;
+  t.Play(0, 0);
+  GameObject* o = t.g.world.CreateObject("Keys");
+  t.hud().textTotalKeySave = o->AddComponent<UiText>();
+  t.hud().textNeedKeys = t.g.world.CreateObject("Need")->AddComponent<UiText>();
+  t.m.totalKey = 17;
+  t.hud().UpdateKeys();
+  t.hud().UpdateNeedKeys(4);
+  EXPECT_EQ(t.hud().textTotalKeySave->text, "17");
+  EXPECT_EQ(t.hud().textNeedKeys->text, "Keys needed: 4");
+}
+
 }  // namespace
 }  // namespace vt
