@@ -25,8 +25,8 @@
 #include "game/run/PlayHud.h"
 #include "game/run/StandInPage.h"
 #include "game/run/UiKit.h"
-#include "game/tasks/TaskPages.h"
 #include "game/run/WarningHoverboard.h"
+#include "game/tasks/TaskPages.h"
 #include "game/text/TextTable.h"
 
 namespace vt {
