@@ -194,34 +194,35 @@ void BuildPlayHud(World& w, Modules& m, PageMainGame& page, GameObject* play, Ga
   shade->GetComponent<UiImage>()->raycastTarget = false;
   hud->panelShowBuyItems = button;
 
-  // The booster meter: seven segments on an arc over the needle's hub.
-  GameObject* meter = Node(w, "backgroundMeter", play, {0.5f, 1}, {0.5f, 1}, {0, -250}, {240, 130});
-  Panel(meter, {0, 0, 0, 0.45f}, 30);
-  GameObject* segments = Node(w, "Segments", meter, {0.5f, 0}, {0.5f, 0}, {0, 14}, {0, 0});
-  GameObject* glows = Node(w, "Glows", meter, {0.5f, 0}, {0.5f, 0}, {0, 14}, {0, 0});
+  // The booster meter: seven segments on an arc over the needle's hub, small enough to stand
+  // between the timer columns on the narrowest window.
+  GameObject* meter = Node(w, "backgroundMeter", play, {0.5f, 1}, {0.5f, 1}, {0, -182}, {140, 84});
+  Panel(meter, {0, 0, 0, 0.45f}, 22);
+  GameObject* segments = Node(w, "Segments", meter, {0.5f, 0}, {0.5f, 0}, {0, 10}, {0, 0});
+  GameObject* glows = Node(w, "Glows", meter, {0.5f, 0}, {0.5f, 0}, {0, 10}, {0, 0});
   for (int i = 0; i < 7; ++i) {
     const float a = 180.0f - float(i) * 26.6f, rad = a * kDeg2Rad;
-    const Vec2 at{96 * std::cos(rad), 96 * std::sin(rad)};
-    GameObject* g = Center(w, "Glow" + std::to_string(i), glows, at, {40, 40});
+    const Vec2 at{56 * std::cos(rad), 56 * std::sin(rad)};
+    GameObject* g = Center(w, "Glow" + std::to_string(i), glows, at, {26, 26});
     auto* gi = g->AddComponent<UiImage>();
     gi->shape = UiImage::kCircle;
     gi->color = {1, 0.6f, 0.1f, 0.35f};
-    GameObject* seg = Center(w, "Segment" + std::to_string(i), segments, at, {28, 16});
+    GameObject* seg = Center(w, "Segment" + std::to_string(i), segments, at, {20, 11});
     // Green to red as the boosters add up.
     Panel(seg, {0.3f + 0.1f * float(i), 0.95f - 0.1f * float(i), 0.2f, 1}, 6);
     seg->transform().setLocalEulerAngles({0, 0, a});
     seg->SetActive(false);
     g->SetActive(false);
   }
-  GameObject* needle = Node(w, "Needle", meter, {0.5f, 0}, {0.5f, 0}, {0, 14}, {84, 8});
+  GameObject* needle = Node(w, "Needle", meter, {0.5f, 0}, {0.5f, 0}, {0, 10}, {48, 5});
   needle->GetComponent<UiRect>()->pivot = {1, 0.5f};
   Panel(needle, {1, 1, 1, 1}, 4);
-  GameObject* hub = Center(w, "Hub", meter, {0, -51}, {22, 22});
+  GameObject* hub = Center(w, "Hub", meter, {0, -32}, {14, 14});
   hub->AddComponent<UiImage>()->shape = UiImage::kCircle;
   hud->backgroundMeter = meter;
   meter->SetActive(false);
-  GameObject* frame = Node(w, "frameScorebooster", play, {0.5f, 1}, {0.5f, 1}, {0, -325}, {240, 30});
-  Label(w, "Text", frame, {0, 0}, {240, 30}, "SCORE BOOSTER", 20, kGold, true);
+  GameObject* frame = Node(w, "frameScorebooster", play, {0.5f, 1}, {0.5f, 1}, {0, -236}, {140, 22});
+  Label(w, "Text", frame, {0, 0}, {140, 22}, "SCORE BOOSTER", 15, kGold, true);
   hud->frameScorebooster = frame;
   frame->SetActive(false);
 
@@ -253,12 +254,12 @@ void BuildPlayHud(World& w, Modules& m, PageMainGame& page, GameObject* play, Ga
   m.flagTop = &Picture(w, "FlagTop", top, {1, 0.5f}, {-6, 0}, {40, 28}, "icons/world.png")->gameObject();
 
   // The player's own avatar, flag and badge on the menu, under the counters.
-  GameObject* me = Corner(w, "panelIconMe", menu, {0, 1}, {12, -80}, {150, 60});
-  Panel(me, {0, 0, 0, 0.4f}, 22);
+  GameObject* me = Corner(w, "panelIconMe", menu, {0, 1}, {12, -74}, {124, 46});
+  Panel(me, {0, 0, 0, 0.4f}, 20);
   hud->panelIconMe = me;
-  hud->myAvatar = Picture(w, "Avatar", me, {0, 0.5f}, {6, 0}, {50, 50});
-  hud->myFlag = Picture(w, "Flag", me, {0, 0.5f}, {62, 0}, {40, 28});
-  hud->myBadge = Picture(w, "Badge", me, {1, 0.5f}, {-6, 0}, {40, 40});
+  hud->myAvatar = Picture(w, "Avatar", me, {0, 0.5f}, {4, 0}, {40, 40});
+  hud->myFlag = Picture(w, "Flag", me, {0, 0.5f}, {48, 0}, {32, 22});
+  hud->myBadge = Picture(w, "Badge", me, {1, 0.5f}, {-4, 0}, {36, 36});
 
   m.iconHeadStart = AssetRef{"icons/headStart.png"};
   m.iconScoreBooster = AssetRef{"icons/scoreBooster.png"};
