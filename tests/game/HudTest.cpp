@@ -69,7 +69,6 @@ struct Hud {
   }
   // From the menu into play, with the stocks the test wants for its buttons.
   void Play(int headStarts, int boosters, bool withPowerUps = true) {
-    if (withPowerUps) g.session.powerUps.Register(&powerUps);
     // The menu shows once the track is laid.
     ASSERT_TRUE(Until([&] {
       PageMainGame* page = m.pageMainGame;
@@ -79,6 +78,8 @@ struct Hud {
     m.totalScoreBooster = boosters;
     m.pageMainGame->buttonPlay->Click();
     ASSERT_TRUE(Until([&] { return m.statusGame == StatusGame::play; }));
+    // The recording stand-in takes the runner's place, or nobody answers for the power-ups.
+    g.session.powerUps.Register(withPowerUps ? &powerUps : nullptr);
     g.Frame();
   }
   // The item buttons gone (closed or used up): the panels have both columns.
