@@ -341,7 +341,9 @@ int RunGame(const Options& opt) {
     start.autoplay = opt.autoplay;
     start.server = online.address;
     start.serverLabel = online.label;
-    start.repliesAtFixedFrames = opt.headless;
+    // A recorded or replayed run takes its replies at fixed frames too, so the replay meets them
+    // on the same frames as the run did.
+    start.repliesAtFixedFrames = opt.headless || opt.replay || !opt.recordPath.empty();
     if (!opt.tutorial.empty())
       start.tutorial = opt.tutorial == "yes" ? GameStart::Tutorial::yes : GameStart::Tutorial::no;
     SetupGame(world, content, contentDir, GameGround::Track, start);
