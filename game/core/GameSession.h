@@ -67,6 +67,7 @@ class GameSession {
   HookSlot<ChaserLink> chaser;                    // the chaser
   HookSlot<ContinueOffer> continueOffer;          // the continue dialog
   HookSlot<ScorePoster> scorePoster;              // the online client
+  HookSlot<HazardSweep> hazards;                  // the obstacles and pickups of the track
 
   // The task list's record: pages, flags, counters.
   TaskData tasks{*this};

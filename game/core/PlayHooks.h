@@ -4,6 +4,7 @@
 // part exists and then does what the run would do without it.
 #pragma once
 
+#include "engine/scene/Math.h"
 #include "game/core/TypeItems.h"
 
 namespace vt {
@@ -77,9 +78,24 @@ class TimerPanels {
   virtual void RemoveProgress(TypeItems codeItem, bool handleContent) = 0;
   // True when that kind's panel has used up its time and is not closing yet.
   virtual bool LastTime(TypeItems codeItem) const = 0;
+  // True while a panel of that kind is open (a flight stays at the top while its panel is).
+  virtual bool PanelOpen(TypeItems codeItem) const = 0;
 
  protected:
   ~TimerPanels() = default;
+};
+
+// The hazards of the track around a point; the obstacles and pickups answer it. The hoverboard's
+// crash shield calls it when the board takes a deadly hit.
+class HazardSweep {
+ public:
+  // Resets and hides every hazard (obstacles that can fell the runner, traps, TNT) whose collider
+  // lies within range of center; ramps, trampolines, delivery targets, gate, tunnel and bridge
+  // markers, coins and power-ups stay.
+  virtual void SweepHazards(Vec3 center, float range) = 0;
+
+ protected:
+  ~HazardSweep() = default;
 };
 
 // The score read-out and the post decision when a run ends by a crash or through the pause's Home;
