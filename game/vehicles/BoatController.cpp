@@ -1,0 +1,5 @@
+#include "game/vehicles/BoatController.h"
+
+namespace vt {
+VT_REGISTER_COMPONENT(BoatController)
+}  // namespace vt

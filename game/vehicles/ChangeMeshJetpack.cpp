@@ -1,0 +1,5 @@
+#include "game/vehicles/ChangeMeshJetpack.h"
+
+namespace vt {
+VT_REGISTER_COMPONENT(ChangeMeshJetpack)
+}  // namespace vt

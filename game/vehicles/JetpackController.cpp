@@ -1,0 +1,5 @@
+#include "game/vehicles/JetpackController.h"
+
+namespace vt {
+VT_REGISTER_COMPONENT(JetpackController)
+}  // namespace vt
