@@ -29,6 +29,9 @@
 #include "game/track/TerrainController.h"
 #include "game/track/TrackLoading.h"
 #include "game/track/TrackSetup.h"
+#include "game/vehicles/BoatController.h"
+#include "game/vehicles/JetpackController.h"
+#include "game/vehicles/SkisController.h"
 
 namespace vt {
 
@@ -145,6 +148,32 @@ GameObject* RequireRunner(GameContent& content, const std::string& contentDir) {
   return tpl;
 }
 
+// Which flight runs, by its item kind's name, or null.
+nlohmann::json FlightRecord(const Modules& m) {
+  if (m.useRocket) return "jetpack";
+  if (m.useCable) return "hoverbike";
+  if (m.useJetBall) return "jetball";
+  if (m.useJumper) return "trampoline";
+  return nullptr;
+}
+
+// Every loaded template that carries T, in the order of their names.
+template <class T>
+std::vector<GameObject*> TemplatesWith(GameContent& content) {
+  std::vector<GameObject*> found;
+  for (const std::string& name : content.prefabs.Names())
+    if (GameObject* t = content.prefabs.Get(name); t && t->GetComponent<T>()) found.push_back(t);
+  return found;
+}
+
+void RosterVehicles(GameContent& content, Modules& m) {
+  m.listSkisUse = TemplatesWith<SkisController>(content);
+  m.listBoatUse = TemplatesWith<BoatController>(content);
+  m.listJetpackUse = TemplatesWith<JetpackController>(content);
+  m.itemCable = content.prefabs.Get("Cable");
+  m.itemJetBall = content.prefabs.Get("JetBall");
+}
+
 }  // namespace
 
 GameContent::~GameContent() {
@@ -185,7 +214,9 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   if (start.tutorial != GameStart::Tutorial::asSaved)
     m.gameGuide = start.tutorial == GameStart::Tutorial::yes ? "YES" : "NO";
   const bool onTrack = ground == GameGround::Track;
-  LoadContent(content, contentDir, {"characters", "props", onTrack ? "terrains" : "testground"});
+  LoadContent(content, contentDir, {"characters", "props", "vehicles", onTrack ? "terrains" : "testground"});
+  // The roster's boards, boats and jetpacks, and the flight models the runner wears.
+  RosterVehicles(content, m);
 
   // The main page and its container: the menu, the run and the pages after it.
   GameObject* mainGame = world.CreateObject("MainGame");
@@ -334,6 +365,10 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     dump->Add("xPointPlayer", [&m] { return nlohmann::json(m.xPointPlayer); });
     dump->Add("countScoreUse", [&m] { return nlohmann::json(m.countScoreUse); });
     dump->Add("hud", [page] { return HudRecord(*page); });
+    // The boards and flights.
+    dump->Add("useSkis", [&m] { return nlohmann::json(m.useSkis); });
+    dump->Add("useBoat", [&m] { return nlohmann::json(m.useBoat); });
+    dump->Add("flight", [&m] { return FlightRecord(m); });
   }
 }
 
