@@ -161,6 +161,13 @@ void GameSave::SaveBonusWinFirst() {
       true);
 }
 
+void GameSave::SaveShowDownBoat() {
+  if (Preferences* prefs = world_.Find<Preferences>()) {
+    prefs->SetInt(kShowDownBoatKey, modules_.showDownBoat);
+    prefs->Flush();
+  }
+}
+
 LocalDateTime GameSave::LoadOldDateTime(std::string_view firstSave) const {
   const Preferences* prefs = world_.Find<Preferences>();
   return prefs ? SaveForms::LoadOldDateTime(*prefs, firstSave, Now()) : Now();

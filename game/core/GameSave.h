@@ -132,6 +132,8 @@ class GameSave final : public RestingPlaceStore, public TrialListStore {
   void SaveSettingValue();
   // bonusFirst;bonusWin;totalWin.
   void SaveBonusWinFirst();
+  // The first boat's hint has been used; a plain integer like the version.
+  void SaveShowDownBoat();
 
   // A date and time under prefix + "Year" ... "Second" (the timed gifts); see SaveForms.
   LocalDateTime LoadOldDateTime(std::string_view firstSave) const;

@@ -518,7 +518,9 @@ void PageMainGame::UpdateNewTotalKey() {
 }
 
 void PageMainGame::UseHoverboard() {
+  // The in-run display offers more boards when the stock is empty; without one the board is taken.
   if (PlayHud* hud = GetComponent<PlayHud>()) hud->UseHoverboard();
+  else if (BoardLink* boards = session_(*this).boards.get()) boards->UseSkis();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/ShadowFixed.h"
+#include "game/vehicles/PlaySparksBoat.h"
 
 namespace vt {
 
@@ -118,6 +119,7 @@ void HeroController::OnCollisionEnter(const Collision& c) {
       if (m.useBoat) {
         PlaySound(audio().clips.audioBoatDown);
         audio().PlayAudioClipLoop(audio().clips.audioBoatRun, m.containMainGame, false, false);
+        if (auto* spray = boatNow ? boatNow->GetComponent<PlaySparksBoat>() : nullptr) spray->ShowHideSparks(true);
       }
       break;
     case TypeCollider::left:

@@ -15,6 +15,8 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/ShadowFixed.h"
 #include "game/track/TerrainInformation.h"
+#include "game/vehicles/PlaySparksBoat.h"
+#include "game/vehicles/SkisController.h"
 
 namespace vt {
 
@@ -287,21 +289,12 @@ void HeroController::Reflect(TypeBuilder<HeroController>& t) {
           &H::HandleOnTerrain);
   // Delayed by the crash, or bound by the scene.
   t.method("ShowBoxSaveMe", &H::ShowBoxSaveMe).method("SetStopGame", &H::SetStopGame);
+  // The boards' and flights' delayed calls.
+  ReflectVehicles(t);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers
-
-bool HeroController::Flying() const {
-  Modules& m = modules();
-  return m.useJumper || m.useRocket || m.useCable || m.useJetBall;
-}
-
-// Which skis are a hoverbike and which jetpack is a broom is said by the vehicle and power-up
-// controllers, which come later; until then no skis are a hoverbike and no jetpack a broom.
-bool HeroController::OnHoverbike() const { return false; }
-
-bool HeroController::OnBroom() const { return false; }
 
 bool HeroController::HoverbikeOrBoat() const { return OnHoverbike() || modules().useBoat; }
 
@@ -347,6 +340,8 @@ void HeroController::SetCollider(float scaleY, float pointY) {
 void HeroController::OnDestroy() {
   GameSession& session = session_(*this);
   session.groundProbe.Clear(this);
+  session.boards.Clear(this);
+  session.flights.Clear(this);
   // The record's runner is this one's object: a runner that goes leaves no dangling reference.
   if (session.modules.mainCharacter == &gameObject()) session.modules.mainCharacter = nullptr;
 }
@@ -422,6 +417,7 @@ void HeroController::ReStart(float heightHero) {
   CancelInvoke();
   Invoke("UpdateFarEnemy", float(m.timeFarEnemy));
   InvokeRepeating("CheckCeintBlock", kCeilingProbeRate, kCeilingProbeRate);
+  RestartVehicles();
 
   usingNextGate = stumbleSlow = stumbleSide = showRemindCatch = false;
   oldSpeedRun = -1;
@@ -455,7 +451,8 @@ void HeroController::RequestLaneChange(bool left) {
   bool atEdge = left ? numberLaneNew <= -1 : numberLaneNew >= 1;
   if (atEdge && (m.useBonus || Flying())) return;
   AdvanceGuide(left ? 0 : 1);
-  PlaySound(m.useBoat ? audio().clips.audioBoatSwipeMove : audio().clips.audioSwipeMove);
+  const AudioClip* board = BoardSwipe(left ? &SkisController::swipeLeft : &SkisController::swipeRight);
+  PlaySound(m.useBoat ? audio().clips.audioBoatSwipeMove : (board ? board : audio().clips.audioSwipeMove));
   MoveHero(left);
   bool normalJumpInAir = !doneJumpHero && !Flying();
   if (!normalJumpInAir && !checkFalling) SetSideAnimation(left);
@@ -564,7 +561,8 @@ void HeroController::MoveUp(bool checkMoreMove) {
   const Modules& m = modules();
   const GameClips& clips = audio().clips;
   if (m.useSkis && !m.useBoat)
-    PlaySound(clips.audioSkisJumpStart);
+    PlaySound(BoardSwipe(&SkisController::swipeUp) ? BoardSwipe(&SkisController::swipeUp)
+                                                   : clips.audioSkisJumpStart);
   else if (m.usePower)
     PlaySound(clips.audioSneakerJump);
   else if (m.useBoat)
@@ -572,7 +570,11 @@ void HeroController::MoveUp(bool checkMoreMove) {
   else
     PlaySound(clips.audioSwipeUp);
   // The boat's engine is quiet while it is off the water.
-  if (m.useBoat) audio().StopAudioClipLoop(m.containMainGame);
+  if (m.useBoat) {
+    audio().StopAudioClipLoop(m.containMainGame);
+    if (auto* spray = boatNow ? boatNow->GetComponent<PlaySparksBoat>() : nullptr)
+      spray->ShowHideSparks(false);
+  }
   JumpHero(false);
   SetJumpAnimation();
   statusHero = StatusHero::jump;
@@ -628,6 +630,7 @@ void HeroController::LanePullIn() {
 }
 
 void HeroController::JumpHero(bool useWaterRamp) {
+  RemoveSkisBeforeJump();
   RemoveForceHero(true);
   ResetDown(false, false);
   checkFalling = false;
@@ -770,6 +773,7 @@ void HeroController::RunJumpHero(float dt) {
 
 void HeroController::SetFallJumpHero(float dt) {
   RemoveSpeedSlow();
+  if (FlightPanelOpen()) return;  // a jetpack, hoverbike or jet ball stays up while its panel is open
   if (modules().useJumper && countTimeFallJumper < timeFallJumper) {
     countTimeFallJumper += dt;
     return;
@@ -787,6 +791,8 @@ void HeroController::SetFallJumpHero(float dt) {
   SetRigibodyNormal();
   oldPointBefore = {moveLeftRight * float(numberLaneOld), transform().position().y, 0};
   AddForceHero(kPushDownAfterAction);
+  if (EndFlightAfterFall())
+    if (CameraController* cam = Camera()) cam->ResetTimeFollow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -800,7 +806,9 @@ void HeroController::MoveDown(bool checkMoreMove) {
     return;
   }
   AdvanceGuide(3);
-  PlaySound(HoverbikeOrBoat() ? audio().clips.audioBoatSpeedUp : audio().clips.audioSwipeDown);
+  const AudioClip* boardDown = BoardSwipe(&SkisController::swipeDown);
+  PlaySound(HoverbikeOrBoat() ? audio().clips.audioBoatSpeedUp
+                              : (boardDown ? boardDown : audio().clips.audioSwipeDown));
   SetRigibodyNormal();
   AddForceHero(kPushDownRoll);  // a roll in the air dives to the ground
   ReportRoll();
@@ -836,7 +844,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
     transform().setPosition({moveLeftRight * float(numberLaneOld), p.y, p.z});
   }
   m.flyCamCatch = false;
-  if (m.useBoat) m.speedBoatUp = 0.18f;
+  if (m.useBoat || m.useSkis) BoostOnRoll();
 }
 
 bool HeroController::ResetDown(bool addFore, bool checkDown) {

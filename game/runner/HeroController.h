@@ -2,8 +2,10 @@
 // ground probes and the choice of animation. On every character template; owned by its GameObject.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -17,13 +19,18 @@
 namespace vt {
 
 class Animator;
+class AudioClip;
 class CameraController;
 class Collider;
 class PhysicsWorld;
 class Rigidbody;
+class SkisController;
 struct RaycastHit;
 
-class HeroController : public Behaviour<HeroController>, public GroundProbe {
+class HeroController : public Behaviour<HeroController>,
+                       public GroundProbe,
+                       public BoardLink,
+                       public FlightLink {
   VT_COMPONENT(HeroController)
  public:
   // Which character this template is (the roster's code) and its share of the run's speed.
@@ -149,6 +156,7 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
   int stumbles = 0;    // slowdowns of this runner (side hits, grazes, slowing obstacles)
   int lastCrash = -1;  // the TypeFalling of the last crash, -1 before any
   int crashes = 0;
+  GameObject* boatNow = nullptr;
 
   static void Reflect(TypeBuilder<HeroController>& t);
 
@@ -228,10 +236,54 @@ class HeroController : public Behaviour<HeroController>, public GroundProbe {
 
   Rigidbody* rigidbody() const { return myRigid_; }
 
+  // The hoverboard and the boat (HeroBoards.cpp).
+  void UseSkis() override;
+  void RemoveSkisItem(bool setAni, bool finish) override;
+  void RebornSkis(bool resetLane) override;
+  void CallBoats() override;
+  void SetAniRemoveSkis();
+  void RemoveSkisBeforeJump();
+  void RemoveBoatSpeedUp();
+  void RemoveGuide();
+  void ShowTextBegin();
+  // The four flights (HeroFlights.cpp).
+  void StartFlight(TypeItems codeItem, float pointXItems, bool useBuy) override;
+  bool Flying() const override;
+  void SetLaneFollowItem(float pointItems);
+  void CreateEffectItemFly(float speedMore);
+  void RemoveEffectItemFly();
+  void SetStopEffectQuick();
+  void RemoveRocketItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveJetBallItem(bool setAni);
+  void RemoveJumperItem(bool setAni);
+  void SetAniAddRocket();
+  void SetAniAddCable();
+  void SetAniAddJetBall();
+  void SetAniAddJumper();
+  void SetAniRemoveJumperRocketCable();
+  void SetAniAfterFall();
+  // The lane of a flight started from a pickup at x: one of the three middle lanes.
+  static int FlightLane(float pointItems);
+
  private:
   // The power-ups pick run clips by the board and the jetpack in use.
   friend class HeroPowerUps;
-  bool Flying() const;
+  // Vehicles and flights as a run (re)starts: templates fitted, links registered, leftovers of the
+  // last flight undone, the boat called on water.
+  void RestartVehicles();
+  void FitVehicles();
+  static void ReflectVehicles(TypeBuilder<HeroController>& t);
+  void BoostOnRoll();
+  const AudioClip* BoardSwipe(AssetRef SkisController::*clip) const;
+  void ReportTasks(std::initializer_list<std::pair<int, float>> goals) const;
+  void GuideTakesBoard();
+  void FlightSwitchBoard();
+  // The start of one flight ends the others' panels, flags and models (and the board's look).
+  void SwitchToFlight(TypeItems kind);
+  bool FlightPanelOpen() const;
+  bool EndFlightAfterFall();
+  void SetBodyWidth(float scaleX);
   bool HoverbikeOrBoat() const;
   bool OnHoverbike() const;
   bool OnBroom() const;

@@ -45,6 +45,8 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"playKeyNeed", "Keys needed:"},
     {"shopButtonBuy", "Buy"},
     {"playSwipeLeft", "Swipe left"},
+    {"playDownBoat", "Swipe down to speed up the boat"},
+    {"playUseHoverbike", "Use a head start: tap its button"},
     {"playGoHome", "Home"},
     {"playSaveMe", "Save me!"},
     {"playSaveMeAds", "Free"},
