@@ -28,6 +28,7 @@ constexpr float kBoatBoostTime = 10;
 constexpr float kGuideEndDelay = 1;
 constexpr float kTextBeginDelay = 10;
 constexpr int kShieldChaseDistance = 2;
+constexpr float kShieldBurstTime = 0.6f;
 
 // The template of a roster list whose code field is code; the first one when none is.
 template <class T>
@@ -44,7 +45,8 @@ const std::string& InUse(const std::string& trying, const std::string& use) {
 void HeroController::ReflectVehicles(TypeBuilder<HeroController>& t) {
   t.method("RemoveBoatSpeedUp", &HeroController::RemoveBoatSpeedUp)
       .method("RemoveGuide", &HeroController::RemoveGuide)
-      .method("ShowTextBegin", &HeroController::ShowTextBegin);
+      .method("ShowTextBegin", &HeroController::ShowTextBegin)
+      .method("HideShieldBurst", &HeroController::HideShieldBurst);
 }
 
 bool HeroController::OnHoverbike() const {
@@ -231,8 +233,9 @@ void HeroController::RebornSkis(bool resetLane) {
   Vec3 p = transform().position();
   if (GameObject* effect = m.parSkisCollider) {
     effect->transform().setPosition(p);
-    effect->SetActive(false);
     effect->SetActive(true);
+    CancelInvoke("HideShieldBurst");
+    Invoke("HideShieldBurst", kShieldBurstTime);
   }
   PlaySound(audio().clips.audioParColSkis);
   if (HazardSweep* hazards = session.hazards.get()) hazards->SweepHazards(p, m.rangeReborn * m.speedGame);
@@ -311,6 +314,10 @@ void HeroController::BoostOnRoll() {
   m.showDownBoat = 1;
   session.save().SaveShowDownBoat();
   if (m.panelGameGuide) m.panelGameGuide->SetActive(false);
+}
+
+void HeroController::HideShieldBurst() {
+  if (GameObject* effect = modules().parSkisCollider) effect->SetActive(false);
 }
 
 void HeroController::RemoveBoatSpeedUp() {

@@ -244,6 +244,7 @@ class HeroController : public Behaviour<HeroController>,
   void SetAniRemoveSkis();
   void RemoveSkisBeforeJump();
   void RemoveBoatSpeedUp();
+  void HideShieldBurst();
   void RemoveGuide();
   void ShowTextBegin();
   // The four flights (HeroFlights.cpp).

@@ -174,6 +174,18 @@ void RosterVehicles(GameContent& content, Modules& m) {
   m.itemJetBall = content.prefabs.Get("JetBall");
 }
 
+void VehicleEffects(GameContent& content, Modules& m, GameObject* camera) {
+  if (GameObject* streaks = content.prefabs.Instantiate("SpeedStreaks")) {
+    streaks->SetParent(camera, false);
+    streaks->SetActive(false);
+    m.parSpeedFly = streaks;
+  }
+  if (GameObject* burst = content.prefabs.Instantiate("SkisBurst")) {
+    burst->SetActive(false);
+    m.parSkisCollider = burst;
+  }
+}
+
 }  // namespace
 
 GameContent::~GameContent() {
@@ -259,6 +271,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   follow->originPoint = {0, 5.5f, -9.5f};
   follow->originAngle = {14, 0, 0};
   follow->timeFollow = follow->originTimeFollow = 0.12f;
+  // The speed streaks of flights before the lens, and the flash of a board that takes a hit.
+  VehicleEffects(content, m, camObject);
 
   RunDialogs dialogs;
   auto placeRunner = [runner, follow, &m] {

@@ -68,6 +68,8 @@ TEST(FlightsTest, AJetpackRisesStaysUpWhileItsPanelIsOpenThenFallsAndLands) {
   EXPECT_EQ(f.hero().typeAniRun, TypeAniRun::runRocket);
   EXPECT_EQ(f.m.distanceEnemy(), 2);
   EXPECT_EQ(f.s.dump.Build(f.s.world)["flight"], "jetpack");
+  ASSERT_NE(f.m.parSpeedFly, nullptr);
+  EXPECT_TRUE(f.m.parSpeedFly->activeSelf());
   f.s.Run(600);
   EXPECT_NEAR(f.Y(), f.hero().jumpRocketHeight, 0.01f);  // still up: the panel is open
   EXPECT_TRUE(f.m.useRocket);
@@ -79,6 +81,7 @@ TEST(FlightsTest, AJetpackRisesStaysUpWhileItsPanelIsOpenThenFallsAndLands) {
   EXPECT_FLOAT_EQ(f.m.speedAddMoreUse, 1);
   EXPECT_FLOAT_EQ(f.BodyWidth(), width);
   EXPECT_EQ(f.hero().mesAniRunNow, TypeAniRun::fallRocket);
+  EXPECT_FALSE(f.m.parSpeedFly->activeSelf());
   f.RunToLanding();
   EXPECT_TRUE(f.hero().IsFinishJump());
   EXPECT_NEAR(f.Y(), 0, 0.2f);

@@ -188,6 +188,33 @@ def trampoline():
     return {"name": "Trampoline", "children": kids}
 
 
+def speed_streaks():
+    """Streaks rushing past the camera in flight: children of the camera, moved by one looping clip."""
+    spots = [(-3.2, 1.6), (3.0, 1.9), (-2.6, -1.4), (3.4, -1.1), (-4.0, 0.2), (4.1, 0.4), (-1.6, 2.4), (1.8, -2.0),
+             (-3.6, -0.6), (2.4, 2.6), (-2.2, 0.9), (3.8, -0.2)]
+    kids, bones = [], {}
+    for i, (x, y) in enumerate(spots):
+        name = "Streak%d" % i
+        kids.append(group(name, (x, y, 20), children=[
+            mesh("Line", (0, 0, 0), (0.08, 0.08, 4.0), "#ffffffc8", shape="box", transparent=True, emissive="#d0f4ff")]))
+        # Each streak comes from far ahead to the lens, each at its own phase p of the loop.
+        p = 0.1 + 0.8 * ((i * 0.37) % 1)
+        t = round(0.5 * (1 - p), 4)
+        keys = [[0, x, y, round(30 * (1 - p), 3)], [t, x, y, 0], [t + 0.0001, x, y, 30], [0.5, x, y, round(30 * (1 - p), 3)]]
+        bones[name] = {"pos": keys}
+    clip = {"name": "StreakFlow", "length": 0.5, "loop": True, "bones": bones}
+    obj = group("SpeedStreaks", components=[comp("Animation", clip="StreakFlow", clips=["StreakFlow"])], children=kids,
+                active=False)
+    return obj, clip
+
+
+def shield_burst():
+    """The flash of a board that takes a hit for the runner."""
+    kids = [mesh("Flash", (0, 1, 0), (3.2, 3.2, 3.2), "#9ff3ff80", shape="sphere", transparent=True, emissive="#40c0ff"),
+            mesh("Ring", (0, 0.3, 0), (4.5, 0.3, 4.5), "#ffffffa0", shape="torus", transparent=True, emissive="#a0e8ff")]
+    return group("SkisBurst", children=kids, active=False)
+
+
 def wing_clips():
     flap = {"name": "WingFlap", "length": 0.5, "loop": False, "bones": {
         "Wing.L": {"rot": [[0, 0, 0, 25], [0.25, 0, 0, -30], [0.5, 0, 0, 25]]},
@@ -216,7 +243,10 @@ def main():
     write(OUT, cable())
     write(OUT, jet_ball())
     write(OUT, trampoline())
-    for clip in wing_clips():
+    write(OUT, shield_burst())
+    streaks, flow = speed_streaks()
+    write(OUT, streaks)
+    for clip in wing_clips() + [flow]:
         write(CLIPS, clip)
 
 
