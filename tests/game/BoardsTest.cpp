@@ -51,31 +51,53 @@ struct BoardScene {
   }
 };
 
-TEST(BoardsTest, DoubleTapWithThreeInStockRidesOneAndStoresTwo) {
+TEST(BoardsTest, ADoubleTapSpaceOrThePadsButtonRidesOneOfThreeAndStoresTwo) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, InputEvent>> events;  // frame offsets
+  };
+  const InputEvent down{InputEventType::PointerDown, Key::None, 0, 240, 400};
+  const InputEvent up{InputEventType::PointerUp, Key::None, 0, 240, 400};
+  const Case cases[] = {
+      {"a double tap", {{2, down}, {3, up}, {8, down}, {9, up}}},
+      {"Space", {{2, {InputEventType::KeyDown, Key::Space}}}},
+      {"the pad's face button", {{2, {InputEventType::KeyDown, Key::Space, 0, 0, 0, true}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardScene b;
+    b.m.totalSkis = 3;
+    long f = b.s.frame();
+    for (const auto& [at, e] : c.events) b.s.At(f + at, e);
+    b.s.Run(10);
+    EXPECT_TRUE(b.m.useSkis);
+    EXPECT_EQ(b.m.totalSkis, 2);
+    EXPECT_EQ(b.prefs.GetString("SaveSkis"), "2");
+    EXPECT_TRUE(b.panels.open.count(TypeItems::hoverboard));
+    EXPECT_EQ(b.tasks.ids.count(4), 1u);
+    // The run's board is under the runner and gives its speed share.
+    GameObject* board = b.Model();
+    ASSERT_NE(board, nullptr);
+    const SkisController* skis = board->GetComponent<SkisController>();
+    ASSERT_NE(skis, nullptr);
+    EXPECT_EQ(skis->idSkis, b.m.codeSkisUse);
+    EXPECT_FLOAT_EQ(b.m.speedPercentSkis, skis->speedPercent);
+    EXPECT_EQ(b.hero().typeAniRun, TypeAniRun::runSkis);
+    // A second request on a board does nothing.
+    b.s.Script(std::to_string(b.s.frame() + 1) + ":space");
+    b.s.Run(2);
+    EXPECT_EQ(b.m.totalSkis, 2);
+  }
+}
+
+TEST(BoardsTest, AHoverbikeBoardRidesWithoutTheSummon) {
   BoardScene b;
-  b.m.totalSkis = 3;
-  long f = b.s.frame();
-  b.s.At(f + 2, {InputEventType::PointerDown, Key::None, 0, 240, 400});
-  b.s.At(f + 3, {InputEventType::PointerUp, Key::None, 0, 240, 400});
-  b.s.At(f + 8, {InputEventType::PointerDown, Key::None, 0, 240, 400});
-  b.s.At(f + 9, {InputEventType::PointerUp, Key::None, 0, 240, 400});
-  b.s.Run(10);
-  EXPECT_TRUE(b.m.useSkis);
-  EXPECT_EQ(b.m.totalSkis, 2);
-  EXPECT_EQ(b.prefs.GetString("SaveSkis"), "2");
-  EXPECT_TRUE(b.panels.open.count(TypeItems::hoverboard));
-  EXPECT_EQ(b.tasks.ids.count(4), 1u);
-  // The board of the run is under the runner and gives its speed share.
-  GameObject* board = b.Model();
-  ASSERT_NE(board, nullptr);
-  ASSERT_NE(board->GetComponent<SkisController>(), nullptr);
-  EXPECT_EQ(board->GetComponent<SkisController>()->idSkis, b.m.codeSkisUse);
-  EXPECT_FLOAT_EQ(b.m.speedPercentSkis, board->GetComponent<SkisController>()->speedPercent);
+  b.m.codeSkisUse = "013";
+  b.hero().ReStart(0);  // the run's board is chosen as the run starts
+  b.hero().UseSkis();
+  ASSERT_TRUE(b.Model()->GetComponent<SkisController>()->isHoverbike);
   EXPECT_EQ(b.hero().typeAniRun, TypeAniRun::runSkis);
-  // Space on a board does nothing more.
-  b.s.Script(std::to_string(b.s.frame() + 1) + ":space");
-  b.s.Run(2);
-  EXPECT_EQ(b.m.totalSkis, 2);
+  EXPECT_NE(b.hero().mesAniRunNow, TypeAniRun::callSkis);
 }
 
 TEST(BoardsTest, NoBoardIsTakenWhereTheRulesForbidIt) {
