@@ -684,7 +684,7 @@ void HeroController::LaunchFlying() {
     maxHeightJump = jumpJumperHeight;
     timeLerpJump = 0.015f;
   } else if (m.useRocket) {
-    PlaySound(OnBroom() ? clips.audioRocket : clips.audioJetpackStart);
+    PlaySound(OnWingOrBroom() ? clips.audioRocket : clips.audioJetpackStart);
     speedJump = speedJumpRocket * numSpeedAct;
     maxHeightJump = jumpRocketHeight;
     timeLerpJump = 0.02f;

@@ -288,6 +288,7 @@ class HeroController : public Behaviour<HeroController>,
   bool HoverbikeOrBoat() const;
   bool OnHoverbike() const;
   bool OnBroom() const;
+  bool OnWingOrBroom() const;  // such jetpacks take off with their own sound
   // The three kinds of take-off JumpHero chooses between, and whether a sneaker jump fits here.
   void LaunchToBonusRoad();
   void LaunchFlying();

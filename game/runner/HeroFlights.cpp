@@ -30,6 +30,11 @@ bool HeroController::OnBroom() const {
   return jetpack && jetpack->isBroom;
 }
 
+bool HeroController::OnWingOrBroom() const {
+  const JetpackController* jetpack = myJetpack ? myJetpack->GetComponent<JetpackController>() : nullptr;
+  return jetpack && (jetpack->isWing || jetpack->isBroom);
+}
+
 int HeroController::FlightLane(float pointItems) {
   int r = RoundToInt(pointItems);
   return r < -1 ? -1 : (r > 1 ? 1 : 0);
