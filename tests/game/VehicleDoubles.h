@@ -34,7 +34,9 @@ struct Sweep : HazardSweep {
 
 struct Tasks : TaskReporter {
   std::multiset<int> ids;
-  void HandleTask(int id, float, float, int) override { ids.insert(id); }
+  void Report(TaskEvent, float) override {}
+  void ReportCoinLoss(float, bool) override {}
+  void HandleTask(int id, float, float, float) override { ids.insert(id); }
   void HandleTaskStay(int, float, float) override {}
 };
 
