@@ -119,7 +119,8 @@ void HeroController::OnCollisionEnter(const Collision& c) {
       if (m.useBoat) {
         PlaySound(audio().clips.audioBoatDown);
         audio().PlayAudioClipLoop(audio().clips.audioBoatRun, m.containMainGame, false, false);
-        if (auto* spray = boatNow ? boatNow->GetComponent<PlaySparksBoat>() : nullptr) spray->ShowHideSparks(true);
+        if (auto* spray = boatNow ? boatNow->GetComponent<PlaySparksBoat>() : nullptr)
+          spray->ShowHideSparks(true);
       }
       break;
     case TypeCollider::left:

@@ -60,7 +60,8 @@ void HeroController::StartFlight(TypeItems codeItem, float pointXItems, bool) {
   GameSession& session = session_(*this);
   Modules& m = session.modules;
   if (m.statusGame == StatusGame::flyScene) return;
-  // Each kind: its task reports, its model, flag, panel, speed factor and switch.
+  // Each kind: its model, flag, panel, speed factor and switch (the item-effect routine has counted
+  // the pickup for the tasks).
   bool* flag = nullptr;
   const GameObject* model = nullptr;
   const char* modelName = nullptr;
@@ -69,9 +70,6 @@ void HeroController::StartFlight(TypeItems codeItem, float pointXItems, bool) {
   const bool withPanel = codeItem != TypeItems::trampoline;
   switch (codeItem) {
     case TypeItems::jetpack:
-      ReportTasks(
-          {{2, 2}, {34, 12}, {86, 50}, {110, 120}, {128, 25}, {25, 2}, {48, 5}, {67, 15}, {137, 300}});
-      m.countScoreNoItem = 0;
       flag = &m.useRocket;
       model = myJetpack;
       modelName = "Rocket";
@@ -80,8 +78,6 @@ void HeroController::StartFlight(TypeItems codeItem, float pointXItems, bool) {
         m.speedPercentJetpack = jetpack->speedPercent;
       break;
     case TypeItems::hoverbike:
-      ReportTasks({{2, 2}, {34, 12}, {86, 50}, {110, 120}, {128, 25}});
-      m.countScoreNoItem = 0;
       flag = &m.useCable;
       model = m.itemCable;
       modelName = "Cable";

@@ -43,6 +43,7 @@ struct Panels : TimerPanels {
   void SetPanelShowItem(TypeItems k) override { opened.push_back(k); }
   void RemoveProgress(TypeItems, bool) override {}
   bool LastTime(TypeItems) const override { return false; }
+  bool PanelOpen(TypeItems) const override { return false; }
 };
 
 // A pickup as content lays one: a trigger on the item layer, its kind, a visible first child, and
