@@ -294,6 +294,11 @@ void PlayHud::RemoveProgress(TypeItems codeItem, bool handleContent) {
   if (PanelShowUseItem* p = PanelOf(codeItem)) p->RemovePanel(handleContent);
 }
 
+bool PlayHud::PanelOpen(TypeItems codeItem) const {
+  const PanelShowUseItem* p = PanelOf(codeItem);
+  return p && !p->removingPanel;
+}
+
 bool PlayHud::LastTime(TypeItems codeItem) const {
   const PanelShowUseItem* p = PanelOf(codeItem);
   return p && p->LastTime();

@@ -75,6 +75,7 @@ class PlayHud : public Behaviour<PlayHud>, public TimerPanels, public ScoreKeepe
   void SetPanelShowItem(TypeItems codeItem) override;
   void RemoveProgress(TypeItems codeItem, bool handleContent) override;
   bool LastTime(TypeItems codeItem) const override;
+  bool PanelOpen(TypeItems codeItem) const override;
   // ScoreKeeper: a run that beats the best posted since start posts its score.
   void UpdateScoreNow() override;
 
