@@ -9,8 +9,8 @@ namespace vt {
 
 void WarningHoverboard::ShowWarning() {
   if (textNumber) textNumber->text = std::to_string(session_(*this).modules.totalSkis);
-  CancelInvoke();
   gameObject().SetActive(true);
+  CancelInvoke("DisableMe");
   Invoke("DisableMe", timeShow);
 }
 
