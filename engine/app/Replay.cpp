@@ -201,7 +201,7 @@ bool ReadReplay(const std::filesystem::path& path, Replay& out, std::string& err
       if (tag != "e" || w.size() != 7) return bad("should hold an input event");
       InputEvent e;
       int type = 0, key = 0, ctrl = 0;
-      if (!Int(w[1], type) || type < 0 || type > int(InputEventType::PointerUp) || !Int(w[2], key) ||
+      if (!Int(w[1], type) || type < 0 || type > int(kLastInputEventType) || !Int(w[2], key) ||
           key < 0 || key > int(Key::F11) || !Int(w[3], e.pointerId) || !Real(w[4], e.x) || !Real(w[5], e.y) ||
           !Int(w[6], ctrl) || (ctrl != 0 && ctrl != 1))
         return bad("has an input event out of range");

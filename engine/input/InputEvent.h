@@ -16,6 +16,8 @@ enum class InputEventType : uint8_t {
   FocusLost,                            // the window lost the focus or was minimised
   AutoplayOn, AutoplayOff,              // the bot takes over the runner, or hands it back
 };
+// The last kind: readers of recorded events check against it, so a new kind goes above this line.
+inline constexpr InputEventType kLastInputEventType = InputEventType::AutoplayOff;
 
 struct InputEvent {
   InputEventType type = InputEventType::KeyDown;

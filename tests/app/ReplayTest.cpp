@@ -22,7 +22,8 @@ void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A run with stored progress from an earlier one, lane changes, a jump, a tap and a swipe.
+// A run with stored progress from an earlier one, lane changes, a jump, a tap, a swipe, the bot
+// switched on and off and a lost focus (every kind of event a recording holds).
 struct Recorded {
   std::string dir = TempDir();
   std::string replay = dir + "/run.replay";
@@ -32,7 +33,8 @@ struct Recorded {
     EXPECT_EQ(RunVoltrush("--headless --play --tutorial no --seed 9 --frames play+120" + data), 0);
     EXPECT_EQ(RunVoltrush("--headless --play --seed 9 --frames play+360 --date 2026-07-04T23:59:50 --lang ar"
                           " --input \"play+30:left,play+60:up,play+90:tap 240 400,play+150:press 240 500,"
-                          "play+153:move 380 505,play+156:release 390 505,play+200:down\"" +
+                          "play+153:move 380 505,play+156:release 390 505,play+200:down,play+220:autoplay-on,"
+                          "play+260:autoplay-off,play+300:focus-lost\"" +
                           data + " --dump " + dump + " --record " + replay),
               0);
   }
