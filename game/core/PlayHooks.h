@@ -115,6 +115,8 @@ class ReviveClearing {
  public:
   // Resets and hides what this describes; false when it stays where it is.
   virtual bool ClearOnRevive() = 0;
+  // True when it can fell the runner (obstacles, traps, barrels): a board's sweep clears only these.
+  virtual bool IsHazard() const = 0;
 
  protected:
   ~ReviveClearing() = default;

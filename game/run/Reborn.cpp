@@ -35,18 +35,25 @@ bool Reborn::HandleReborn(GameSession& session, World& world) {
 
 int Reborn::ClearAround(World& world, float radius) {
   Modules& m = world.Get<GameSession>().modules;
+  if (!m.mainCharacter) return 0;
+  return ClearAround(world, m.mainCharacter->transform().position(), radius, false);
+}
+
+int Reborn::ClearAround(World& world, Vec3 center, float radius, bool hazardsOnly) {
   PhysicsWorld* physics = world.Find<PhysicsWorld>();
-  if (!physics || !m.mainCharacter || !(radius > 0)) return 0;
+  if (!physics || !(radius > 0)) return 0;
   std::vector<Collider*> near;
   const unsigned mask = (1u << GameLayers::kBarrier) | (1u << GameLayers::kItem);
-  physics->OverlapSphere(m.mainCharacter->transform().position(), radius, near, mask);
+  physics->OverlapSphere(center, radius, near, mask);
   int cleared = 0;
   for (Collider* c : near) {
     // A description may already have hidden this collider with its root through another one.
     GameObject& o = c->gameObject();
     if (!o.activeInHierarchy()) continue;
     for (const auto& comp : o.components())
-      if (auto* thing = dynamic_cast<ReviveClearing*>(comp.get()); thing && thing->ClearOnRevive()) ++cleared;
+      if (auto* thing = dynamic_cast<ReviveClearing*>(comp.get());
+          thing && (!hazardsOnly || thing->IsHazard()) && thing->ClearOnRevive())
+        ++cleared;
   }
   return cleared;
 }

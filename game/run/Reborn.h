@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/scene/Math.h"
+
 namespace vt {
 
 class GameSession;
@@ -23,6 +25,8 @@ class Reborn {
   static void RebornNow(GameSession& session, World& world);
   // Hands every obstacle and pickup within the radius to its description; returns how many went.
   static int ClearAround(World& world, float radius);
+  // The same around any point; with hazardsOnly, what cannot fell the runner stays.
+  static int ClearAround(World& world, Vec3 center, float radius, bool hazardsOnly);
 };
 
 }  // namespace vt

@@ -17,6 +17,7 @@
 #include "game/core/GameMoments.h"
 #include "game/core/GameSession.h"
 #include "game/online/OnlineClient.h"
+#include "game/run/HazardSweeper.h"
 #include "game/run/LoadingBar.h"
 #include "game/run/MenuScene.h"
 #include "game/run/MessagePauseGame.h"
@@ -234,6 +235,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   GameObject* mainGame = world.CreateObject("MainGame");
   m.containMainGame = mainGame;
   auto* page = mainGame->AddComponent<PageMainGame>();
+  // A board's crash shield sweeps the hazards around the runner through it.
+  mainGame->AddComponent<HazardSweeper>();
   // The autoplay bot, switched by --autoplay and the autoplay-on / autoplay-off actions.
   mainGame->AddComponent<AutoPlayer>()->playing = start.autoplay;
 

@@ -30,6 +30,7 @@ class BarrierInformation : public Behaviour<BarrierInformation>, public ReviveCl
   GameObject& Parent() { return parentBarrier ? *parentBarrier : gameObject(); }
   // A revive resets and hides the obstacle's root, unless it is marked to stay.
   bool ClearOnRevive() override;
+  bool IsHazard() const override { return !neverDestroy; }
 };
 
 }  // namespace vt

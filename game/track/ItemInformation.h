@@ -44,6 +44,7 @@ class ItemInformation : public Behaviour<ItemInformation>, public ReviveClearing
   // A revive resets and hides the pickup; the gate, tunnel and bridge markers stay, so what they
   // switch still switches when the runner passes them.
   bool ClearOnRevive() override;
+  bool IsHazard() const override { return typeItem == TypeItems::boomTNT || typeItem == TypeItems::trap; }
   void Update() override;
 
   // A coin group or a flight-line pickup: its children wait for the pop-in.

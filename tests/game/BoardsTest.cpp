@@ -31,12 +31,13 @@ struct BoardScene {
   Modules& m = s.m;
   BoardScene() {
     s.world.services().Set<Preferences>(&prefs);
-    s.session.timerPanels.Register(&panels);
-    s.session.hazards.Register(&sweep);
-    s.session.taskReporter.Register(&tasks);
     m.gameGuide = "NO";
     m.showDownBoat = 1;
     s.Run(5);
+    // The recording stand-ins take the places of the game's own parts once those have started.
+    s.session.timerPanels.Register(&panels);
+    s.session.hazards.Register(&sweep);
+    s.session.taskReporter.Register(&tasks);
   }
   HeroController& hero() { return s.hero(); }
   GameObject* Model() { return Modules::GetModelUseItem(&s.runner(), "Skis"); }

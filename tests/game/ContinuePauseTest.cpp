@@ -276,6 +276,38 @@ TEST(ContinueOfferTest, TheReviveClearsWithinARadiusThatGrowsWithTheSpeedAndKeep
   }
 }
 
+TEST(ContinueOfferTest, ABoardsSweepClearsOnlyWhatCanFellTheRunner) {
+  InRun r;
+  ASSERT_NE(r.g.session.hazards.get(), nullptr) << "the track answers the sweep";
+  Vec3 at = r.m.mainCharacter->transform().position();
+  struct Thing {
+    float z;
+    bool item;
+    TypeItems kind;     // for an item
+    bool neverDestroy;  // for an obstacle
+    bool gone;
+  };
+  const Thing things[] = {
+      {20, false, TypeItems::coin, false, true},     {25, false, TypeItems::coin, true, false},
+      {30, true, TypeItems::boomTNT, false, true},   {35, true, TypeItems::coin, false, false},
+      {40, true, TypeItems::nextGate, false, false}, {90, false, TypeItems::coin, false, false}};
+  std::vector<GameObject*> made;
+  for (const Thing& t : things) {
+    GameObject* o = r.g.world.CreateObject("Thing");
+    o->setLayer(t.item ? GameLayers::kItem : GameLayers::kBarrier);
+    o->transform().setPosition({at.x, at.y, at.z + t.z});
+    o->AddComponent<BoxCollider>();
+    if (t.item)
+      o->AddComponent<ItemInformation>()->typeItem = t.kind;
+    else
+      o->AddComponent<BarrierInformation>()->neverDestroy = t.neverDestroy;
+    made.push_back(o);
+  }
+  r.g.Frame();
+  r.g.session.hazards->SweepHazards(r.m.mainCharacter->transform().position(), 60);
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(!made[i]->activeSelf(), things[i].gone) << things[i].z;
+}
+
 TEST(ContinueOfferTest, TheRunnerGoesOnFromTheCrashOnItsLane) {
   InRun r(ScriptedAdProvider::Answer::watched, "play+10:right");
   r.Frames(30);
