@@ -10,6 +10,7 @@
 #include "game/core/GameLayers.h"
 #include "game/runner/HeroController.h"
 #include "tests/game/GameScene.h"
+#include "tests/game/TrackGame.h"
 
 namespace vt {
 namespace {
@@ -68,6 +69,25 @@ TEST(AutoPlayerTest, SwitchedOffItLeavesTheRunnerAlone) {
   Passing train = Meet({"Train", {3, 3.7f, 12}, 0}, "5:autoplay-on,10:autoplay-off");
   EXPECT_EQ(train.lane, 0);
   EXPECT_LT(train.height, 0.5f);
+}
+
+// On the track: the run of seed 5 meets water at about 20 s, crosses it on the boat and leaves it
+// over the ramp at its end, where the land that follows stands higher than the water.
+TEST(AutoPlayerTest, OnTheTrackTheBotCrossesWaterOnTheBoatAndClimbsOutOverTheRamp) {
+  GameStart start = test::TrackGame::PressPlay();
+  start.tutorial = GameStart::Tutorial::no;
+  start.autoplay = true;
+  test::TrackGame g(5, "", start);
+  Modules& m = g.session.modules;
+  bool boat = false;
+  for (int i = 0; i < 1200 + 1800 && m.statusGame != StatusGame::over; ++i) {
+    g.Frame();
+    boat |= m.useBoat;
+  }
+  EXPECT_TRUE(boat) << "the water was crossed on the boat";
+  EXPECT_EQ(m.statusGame, StatusGame::play) << "and the run went on beyond it";
+  EXPECT_GE(m.itemsTaken[size_t(TypeItems::waterRamp)], 1);
+  EXPECT_GT(m.coinPlayer, 0);
 }
 
 }  // namespace

@@ -760,6 +760,15 @@ def seg_bridge(p, rng, code, style):
     return s
 
 
+def water_ramp(p, name, lane, z):
+    """A sloped float on the water: touched from a boat, it jumps the runner out of the water."""
+    return {"name": name, "position": r3((LANE * lane, -2.4, z)), "layer": ITEM,
+            "collider": {"type": "box", "size": r3((3.2, 1.6, 2.0)), "isTrigger": True},
+            "components": [{"type": "ItemInformation", "fields": {"typeItem": 26}}],
+            "children": [mesh("Slope", (0, 0.15, 0), (3.0, 0.6, 2.4), p.quay, shape="wedge"),
+                         mesh("Stripe", (0, 0.47, 0.2), (3.0, 0.06, 0.5), (1.0, 0.85, 0.1), emissive=(0.4, 0.3, 0.0))]}
+
+
 def seg_water(p, rng, code, style):
     """A water stretch: no rails, the runner takes to a boat on the surface."""
     L = 40
@@ -785,6 +794,9 @@ def seg_water(p, rng, code, style):
     s.parts.append(scenery(p, rng, L, [-1, 0, 1], style, side))
     s.parts.append(track_walls([-1, 0, 1], L, p.quay))
     s.displays += [buoy(p, "BuoyLeft", -1, -6), buoy(p, "BuoyRight", 1, 8)]
+    # The way out of the water: a ramp in every lane near the end throws the boat up and onto the
+    # land that may follow (a water stretch that follows lands it back on the water).
+    s.displays += [water_ramp(p, "WaterRamp%d" % (lane + 1), lane, L / 2 - 6) for lane in (-1, 0, 1)]
     s.coins.append(coin_line("", 0, -16, 8, y=-1.2))
     s.coins.append(coin_line("", -1, 2, 6, y=-1.2))
     s.insteads.append(buoy(p, "BuoyAlt", 0, 12))
