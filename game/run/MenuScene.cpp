@@ -247,7 +247,8 @@ void BuildPlayHud(World& w, Modules& m, PageMainGame& page, GameObject* play, Ga
   rivalScore->alignment = UiText::kMiddleLeft;
   m.panelHighScoreNow = rival;
   rival->SetActive(false);
-  GameObject* top = Corner(w, "WorldTop", play, {0, 1}, {12, -12}, {96, 50});
+  // Beside the pause button, which has the corner.
+  GameObject* top = Corner(w, "WorldTop", play, {0, 1}, {90, -14}, {96, 50});
   Panel(top, {0, 0, 0, 0.35f}, 20);
   m.avatarTop =
       &Picture(w, "AvatarTop", top, {0, 0.5f}, {4, 0}, {42, 42}, "icons/avatar_null.png")->gameObject();
