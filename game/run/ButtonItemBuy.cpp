@@ -102,10 +102,7 @@ void ButtonItemBuy::UseScoreBooster() {
     CloseButton();
     return;
   }
-  if (TaskReporter* tasks = session.taskReporter.get()) {
-    tasks->HandleTask(26, 1, 7, 0);
-    tasks->HandleTask(39, 1, 4, 0);
-  }
+  if (TaskReporter* tasks = session.taskReporter.get()) tasks->Report(TaskEvent::boosterUsed, 1);
   m.totalScoreBooster -= 1;
   session.save().SaveScoreBooster();
   ApplyItem(TypeItems::scoreBooster, m.totalScoreBooster);

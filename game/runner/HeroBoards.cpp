@@ -62,12 +62,6 @@ const AudioClip* HeroController::BoardSwipe(AssetRef SkisController::*clip) cons
   return EffectSound::Resolve(world(), board->*clip);
 }
 
-void HeroController::ReportTasks(std::initializer_list<std::pair<int, float>> goals) const {
-  TaskReporter* tasks = session_(*this).taskReporter.get();
-  if (!tasks) return;
-  for (const auto& [id, target] : goals) tasks->HandleTask(id, 1, target, 0);
-}
-
 void HeroController::FitVehicles() {
   // The run's board, boat and jetpack: the ones on trial, else the ones in use.
   const Modules& m = modules();
@@ -129,7 +123,7 @@ void HeroController::UseSkis() {
   m.useSkis = true;
   m.totalSkis -= 1;
   session.save().SaveSkis();
-  ReportTasks({{4, 1}, {74, 15}, {127, 5000}});
+  ReportTask(TaskEvent::hoverboardUsed, 1);
 
   skisNow = Modules::SetModelUseItem(&gameObject(), idHero, mySkis, "Skis");
   const SkisController* board = skisNow ? skisNow->GetComponent<SkisController>() : nullptr;
@@ -201,7 +195,7 @@ void HeroController::RemoveSkisBeforeJump() {
 void HeroController::RemoveSkisItem(bool setAni, bool finish) {
   GameSession& session = session_(*this);
   Modules& m = session.modules;
-  if (finish) ReportTasks({{30, 1}, {32, 3}, {56, 3}, {75, 5}, {126, 10}, {146, 24}});
+  if (finish) ReportTask(TaskEvent::hoverboardClean, 1);
   m.useSkis = false;
   if (m.useBoat) {
     m.useBoat = false;
@@ -260,7 +254,7 @@ void HeroController::CallBoats() {
   GameSession& session = session_(*this);
   Modules& m = session.modules;
   if (m.useBoat) return;  // already afloat: a second boat would sit on the first
-  ReportTasks({{84, 1}, {90, 10}});
+  ReportTask(TaskEvent::boatRide, 1);
   if (m.useSkis) {
     RemoveSkisItem(true, false);
     if (TimerPanels* panels = session.timerPanels.get()) panels->RemoveProgress(TypeItems::hoverboard, false);

@@ -277,7 +277,6 @@ class HeroController : public Behaviour<HeroController>,
   static void ReflectVehicles(TypeBuilder<HeroController>& t);
   void BoostOnRoll();
   const AudioClip* BoardSwipe(AssetRef SkisController::*clip) const;
-  void ReportTasks(std::initializer_list<std::pair<int, float>> goals) const;
   void GuideTakesBoard();
   void FlightSwitchBoard();
   // The start of one flight ends the others' panels, flags and models (and the board's look).

@@ -75,7 +75,7 @@ TEST(BoardsTest, ADoubleTapSpaceOrThePadsButtonRidesOneOfThreeAndStoresTwo) {
     EXPECT_EQ(b.m.totalSkis, 2);
     EXPECT_EQ(b.prefs.GetString("SaveSkis"), "2");
     EXPECT_TRUE(b.panels.open.count(TypeItems::hoverboard));
-    EXPECT_EQ(b.tasks.ids.count(4), 1u);
+    EXPECT_EQ(b.tasks.events.count(TaskEvent::hoverboardUsed), 1u);
     // The run's board is under the runner and gives its speed share.
     GameObject* board = b.Model();
     ASSERT_NE(board, nullptr);
@@ -149,7 +149,7 @@ TEST(BoardsTest, ADeadlyHitOnTheBoardSweepsAroundAndSpendsTheBoardAtOnce) {
   b.s.Script(std::to_string(b.s.frame() + 1) + ":right");
   b.s.Run(30);
   ASSERT_EQ(b.hero().numberLaneNew, 1);
-  b.tasks.ids.clear();
+  b.tasks.events.clear();
 
   b.hero().RebornSkis(true);
   ASSERT_EQ(b.sweep.calls.size(), 1u);
@@ -159,7 +159,7 @@ TEST(BoardsTest, ADeadlyHitOnTheBoardSweepsAroundAndSpendsTheBoardAtOnce) {
   EXPECT_FALSE(b.m.useSkis);
   EXPECT_EQ(b.m.speedPercentSkis, 0);
   EXPECT_EQ(b.panels.removed.back(), std::make_pair(TypeItems::hoverboard, false));
-  EXPECT_EQ(b.tasks.ids.count(30), 0u);
+  EXPECT_EQ(b.tasks.events.count(TaskEvent::hoverboardClean), 0u);
   EXPECT_EQ(b.hero().typeAniRun, TypeAniRun::runNormal);
   // The run goes on in the middle lane, with the chaser held back.
   EXPECT_EQ(b.m.statusGame, StatusGame::play);
@@ -178,7 +178,7 @@ TEST(BoardsTest, ABoardWhoseTimeRanOutInTheAirEndsCleanlyAtTheNextTakeOff) {
   b.s.Script(std::to_string(b.s.frame() + 1) + ":up");
   b.s.Run(1);
   EXPECT_FALSE(b.m.useSkis);
-  EXPECT_EQ(b.tasks.ids.count(30), 1u);
+  EXPECT_EQ(b.tasks.events.count(TaskEvent::hoverboardClean), 1u);
   EXPECT_EQ(b.panels.removed.back(), std::make_pair(TypeItems::hoverboard, false));
   EXPECT_FALSE(b.hero().doneJumpHero);  // and the jump goes ahead
 }
@@ -188,12 +188,12 @@ TEST(BoardsTest, WaterEndsTheBoardAndFloatsTheBoatWithItsFirstHint) {
   GameObject* panel = b.GuidePanel();
   b.m.showDownBoat = 0;
   b.hero().UseSkis();
-  b.tasks.ids.clear();
+  b.tasks.events.clear();
   b.hero().CallBoats();
   EXPECT_FALSE(b.m.useSkis);
   EXPECT_TRUE(b.m.useBoat);
-  EXPECT_EQ(b.tasks.ids.count(30), 0u);
-  EXPECT_EQ(b.tasks.ids.count(84), 1u);
+  EXPECT_EQ(b.tasks.events.count(TaskEvent::hoverboardClean), 0u);
+  EXPECT_EQ(b.tasks.events.count(TaskEvent::boatRide), 1u);
   EXPECT_EQ(b.panels.removed.back(), std::make_pair(TypeItems::hoverboard, false));
   GameObject* boat = b.Model();
   ASSERT_NE(boat, nullptr);

@@ -33,10 +33,10 @@ struct Sweep : HazardSweep {
 };
 
 struct Tasks : TaskReporter {
-  std::multiset<int> ids;
-  void Report(TaskEvent, float) override {}
+  std::multiset<TaskEvent> events;
+  void Report(TaskEvent e, float) override { events.insert(e); }
   void ReportCoinLoss(float, bool) override {}
-  void HandleTask(int id, float, float, float) override { ids.insert(id); }
+  void HandleTask(int, float, float, float) override {}
   void HandleTaskStay(int, float, float) override {}
 };
 
