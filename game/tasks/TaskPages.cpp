@@ -11,6 +11,7 @@
 #include "game/core/Modules.h"
 #include "game/run/UiKit.h"
 #include "game/tasks/ButtonSkipTask.h"
+#include "game/tasks/DailyGoalBox.h"
 #include "game/tasks/DailyGoals.h"
 #include "game/tasks/MessageListTask.h"
 #include "game/tasks/MessageTaskController.h"
@@ -138,6 +139,46 @@ void BuildPopUps(World& w, Modules& m, GameObject* runUi) {
   pop->remindBox = remind;
 }
 
+// The menu's dialogs of the day's mission and challenge, and their buttons.
+void BuildDailyBoxes(World& w, GameObject* menu) {
+  for (bool challenge : {false, true}) {
+    GameObject* box = NewCanvas(w, challenge ? "challengeBox" : "missionsBox", nullptr, 45);
+    Shade(w, box);
+    GameObject* card = Center(w, "Box", box, {0, 0}, {420, 400});
+    Panel(card, kBox, 26);
+    auto* goal = box->AddComponent<DailyGoalBox>();
+    goal->isChallenge = challenge;
+    Label(w, "Title", card, {0, 150}, {380, 56}, challenge ? "CHALLENGE" : "MISSIONS", 36, kGold, true);
+    Label(w, "Note", card, {0, 105}, {380, 32}, challenge ? "Collect letters" : "Collect items", 22,
+          {1, 1, 1, 0.85f});
+    GameObject* content = Center(w, "Content", card, {0, 20}, {380, 120});
+    goal->parentContent = content;
+    if (!challenge) {
+      GameObject* token = Center(w, "IconRequire", content, {-120, 25}, {44, 44});
+      goal->iconRequire = token->AddComponent<UiImage>();
+      goal->iconRequire->shape = UiImage::kCircle;
+    }
+    goal->textInfo =
+        Label(w, "TextInfo", content, {challenge ? 0.0f : 30.0f, 25}, {300, 44}, "", 26, {1, 1, 1, 1}, true);
+    goal->textResult = Label(w, "TextResult", content, {0, -30}, {360, 40}, "", 24, kGold);
+    goal->textNoContent = Label(w, "TextNoContent", card, {0, 20}, {380, 60}, "", 28, {1, 1, 1, 0.7f});
+    UiButton* apply = Button(
+        w, "ButtonApplyCancel", card, {-95, -140}, {170, 60}, "menuApply", kCurrent,
+        [goal] { goal->ButtonApplyCancelClick(); }, 24, true);
+    goal->textApplyCancel = Modules::SearchByName(&apply->gameObject(), "Text")->GetComponent<UiText>();
+    goal->imageButApplyCancel = apply->GetComponent<UiImage>();
+    Button(
+        w, "ButtonClose", card, {95, -140}, {170, 60}, "taskClose", kHome,
+        [goal] { goal->ButtonCloseClick(); }, 24);
+    box->SetActive(false);
+    if (menu)
+      Button(
+          w, challenge ? "ButtonChallenge" : "ButtonMissions", menu, {challenge ? 180.0f : -180.0f, -80},
+          {110, 56}, challenge ? "menuChallenge" : "menuMissions", {0.85f, 0.45f, 0.15f, 1},
+          [goal] { goal->StartShowMessage(); }, 20);
+  }
+}
+
 // The run's mission panel (token and count) and challenge panel (a slot per letter).
 void BuildDailyPanels(World& w, Modules& m, GameObject* runUi) {
   if (!runUi) return;
@@ -185,6 +226,7 @@ void TaskPages::Build(World& w, Modules& m, GameObject* menu, GameObject* runUi)
   BuildList(w, m, menu);
   BuildPopUps(w, m, runUi);
   BuildDailyPanels(w, m, runUi);
+  BuildDailyBoxes(w, menu);
   BuildBonusPanel(w, m);
 }
 

@@ -57,6 +57,8 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"playResume", "Resume"},
     {"menuApply", "Apply"},
     {"menuCancel", "Cancel"},
+    {"menuNoMissions", "No missions"},
+    {"menuNoChallenge", "No challenge"},
     {"heroNotEnough", "Not enough keys"},
     {"topScore", "Score"},
     {"topLoading", "Loading"},

@@ -9,6 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/run/PageMainGame.h"
+#include "game/tasks/DailyGoalBox.h"
 #include "game/tasks/DailyGoals.h"
 #include "game/tasks/MessageListTask.h"
 #include "game/tasks/MessageTaskController.h"
@@ -174,6 +175,37 @@ TEST(TaskPagesTest, TheDaysMissionAndChallengeShowInTheRun) {
   EXPECT_FALSE(mission->activeSelf()) << "the mission is done";
   EXPECT_EQ(p.m.totalCoin, 500);
   EXPECT_TRUE(p.m.panelBonus->activeSelf()) << "and its reward shows";
+}
+
+TEST(TaskPagesTest, TheMenusMissionDialogAppliesTheOfferAndCancelsTheRecordTaken) {
+  Pages p;
+  ASSERT_TRUE(p.UntilMenu());
+  p.m.autoGetMissions = false;  // a later menu: the player decides
+  ASSERT_TRUE(p.g.session.daily.OfferMission("M02;20261224;1;15;0;3000"));
+  p.ButtonOf(p.m.pageMainGame->containUIMenu, "ButtonMissions")->Click();
+  DailyGoalBox* goal = nullptr;
+  for (GameObject* o : p.g.world.roots())
+    if (auto* g = o->GetComponent<DailyGoalBox>(); g && !g->isChallenge) goal = g;
+  ASSERT_NE(goal, nullptr);
+  ASSERT_TRUE(goal->gameObject().activeSelf());
+  EXPECT_TRUE(goal->parentContent->activeSelf());
+  EXPECT_EQ(goal->textInfo->text, "Collect x15");
+  EXPECT_EQ(goal->textResult->text, "x3000 coins");
+  EXPECT_EQ(goal->textApplyCancel->text, "Apply");
+  EXPECT_TRUE(p.m.dataMissionsUse.empty());
+
+  goal->ButtonApplyCancelClick();
+  EXPECT_EQ(p.m.dataMissionsUse, "M02;20261224;1;15;0;3000") << "taken";
+  EXPECT_EQ(goal->textApplyCancel->text, "Cancel");
+
+  goal->ButtonApplyCancelClick();
+  EXPECT_TRUE(p.m.dataMissionsUse.empty()) << "cancelled";
+  EXPECT_EQ(goal->textApplyCancel->text, "Apply");
+  EXPECT_FALSE(goal->parentContent->activeSelf());
+  EXPECT_TRUE(goal->textNoContent->gameObject().activeSelf());
+  EXPECT_EQ(goal->textNoContent->text, "No missions");
+  goal->ButtonApplyCancelClick();  // with nothing offered the button closes the dialog
+  EXPECT_FALSE(goal->gameObject().activeSelf());
 }
 
 }  // namespace
