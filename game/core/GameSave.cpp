@@ -142,6 +142,15 @@ VT_SAVE_RECORDS(VT_SAVE_TEXT)
 
 void GameSave::SaveScore() { SaveInt("SaveScore", RoundToInt(modules_.totalScore)); }
 
+bool GameSave::KeepRunCoinsAndBest() {
+  modules_.totalCoin += modules_.coinPlayer;
+  SaveCoin();
+  if (!(modules_.scorePlayer > modules_.totalScore)) return false;
+  modules_.totalScore = modules_.scorePlayer;
+  SaveScore();
+  return true;
+}
+
 void GameSave::SaveCheckLanguage() { SaveInt("SaveCheckLanguage", modules_.autoCheckLang); }
 
 void GameSave::SaveSettingValue() {

@@ -126,6 +126,9 @@ class GameSave final : public RestingPlaceStore, public TrialListStore {
 #undef VT_SAVE_DECLARE
   // The best score, rounded to a whole number.
   void SaveScore();
+  // A run that ends or is left: its coins join the total and its score the best, each stored.
+  // True when the best rose.
+  bool KeepRunCoinsAndBest();
   void SaveCheckLanguage();
   // The language's code, then both volumes, the effects level, the sky effect, the sensitivity,
   // the rivals and the world bend, in one transaction.

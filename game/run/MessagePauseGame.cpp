@@ -62,12 +62,7 @@ void MessagePauseGame::ButtonHomeClick() {
     if (Adverts* ads = world().Find<Adverts>()) ads->ShowInterstitial();
   world().clock().timeScale = 1;
   TerrainController::UpdateIndexRunTerrain(session);
-  if (m.scorePlayer > m.totalScore) {
-    m.totalScore = m.scorePlayer;
-    session.save().SaveScore();
-  }
-  m.totalCoin += m.coinPlayer;
-  session.save().SaveCoin();
+  session.save().KeepRunCoinsAndBest();
   gameObject().SetActive(false);
   m.autoTapPlay = false;
   if (session.scoreKeeper) session.scoreKeeper->UpdateScoreNow();

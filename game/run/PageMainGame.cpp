@@ -684,11 +684,7 @@ void PageMainGame::HandleGameOver() {
     m.gameGuide = "NO";
     session.save().SaveGameGuide();
   }
-  m.totalCoin += m.coinPlayer;
-  session.save().SaveCoin();
-  if (m.scorePlayer > m.totalScore) {
-    m.totalScore = m.scorePlayer;
-    session.save().SaveScore();
+  if (session.save().KeepRunCoinsAndBest()) {
     OpenPage(m.containHighScore);
   } else {
     CheckNextPageGameOver(m.containMainGame);

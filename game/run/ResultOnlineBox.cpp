@@ -16,12 +16,7 @@ void ResultOnlineBox::ButtonOkay() {
   if (m.CheckShowAds())
     if (Adverts* ads = world().Find<Adverts>()) ads->ShowInterstitial();
   TerrainController::UpdateIndexRunTerrain(session);
-  if (m.scorePlayer > m.totalScore) {
-    m.totalScore = m.scorePlayer;
-    session.save().SaveScore();
-  }
-  m.totalCoin += m.coinPlayer;
-  session.save().SaveCoin();
+  session.save().KeepRunCoinsAndBest();
   gameObject().SetActive(false);
   if (m.parentResultOnline) m.parentResultOnline->SetActive(false);
   m.autoTapPlay = false;
