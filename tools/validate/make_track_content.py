@@ -346,6 +346,144 @@ def flight_lines():
 
 
 
+
+# --------------------------------------------------------------------------------------------
+# The day's mission tokens and challenge letters: placed in every normal segment, shown only while a
+# mission or challenge is taken; their models come from DailyTokens by the record's token kind and
+# by the letter a token carries.
+
+# Token kinds in the order of the mission record's item index; the colours are the HUD panel's.
+MISSION_COLORS = [(0.95, 0.35, 0.35), (0.35, 0.85, 0.45), (0.35, 0.6, 1.0), (0.85, 0.45, 0.95)]
+
+
+def model_gem(c):
+    return [mesh("Top", (0, 0.22, 0), (0.8, 0.45, 0.8), c, shape="cone", emissive=_glow(c)),
+            mesh("Bottom", (0, -0.32, 0), (0.8, 0.65, 0.8), c, shape="cone", rot=(180, 0, 0), emissive=_glow(c))]
+
+
+def model_clover(c):
+    leaves = [mesh("Leaf", (0.28 * math.sin(math.radians(a)), 0.1 + 0.28 * math.cos(math.radians(a)), 0),
+                   (0.46, 0.46, 0.22), c, shape="sphere", emissive=_glow(c)) for a in (0, 120, 240)]
+    return leaves + [mesh("Stem", (0.06, -0.42, 0), (0.08, 0.4, 0.08), c, rot=(0, 0, 15), emissive=_glow(c))]
+
+
+def model_drop(c):
+    return [mesh("Bulb", (0, -0.15, 0), (0.6, 0.6, 0.6), c, shape="sphere", emissive=_glow(c)),
+            mesh("Tip", (0, 0.33, 0), (0.5, 0.55, 0.5), c, shape="cone", emissive=_glow(c))]
+
+
+def model_crown(c):
+    kids = [mesh("Band", (0, -0.25, 0), (0.9, 0.3, 0.3), c, shape="bevelbox", emissive=_glow(c))]
+    for x in (-0.32, 0, 0.32):
+        kids.append(mesh("Point", (x, 0.12, 0), (0.26, 0.45 if x else 0.6, 0.26), c, shape="cone", emissive=_glow(c)))
+    return kids
+
+
+MISSION_MODELS = [model_gem, model_clover, model_drop, model_crown]
+
+# Block capitals on a 2 x 4 grid, as strokes from point to point: bold bars read from afar.
+LETTER_STROKES = {
+    "A": [(0, 0, 1, 4), (1, 4, 2, 0), (0.5, 1.6, 1.5, 1.6)],
+    "B": [(0, 0, 0, 4), (0, 4, 1.5, 4), (1.5, 4, 1.5, 2), (0, 2, 2, 2), (2, 2, 2, 0), (2, 0, 0, 0)],
+    "C": [(0, 0, 0, 4), (0, 4, 2, 4), (0, 0, 2, 0)],
+    "D": [(0, 0, 0, 4), (0, 4, 1.2, 4), (1.2, 4, 2, 3), (2, 3, 2, 1), (2, 1, 1.2, 0), (1.2, 0, 0, 0)],
+    "E": [(0, 0, 0, 4), (0, 4, 2, 4), (0, 2, 1.5, 2), (0, 0, 2, 0)],
+    "F": [(0, 0, 0, 4), (0, 4, 2, 4), (0, 2, 1.5, 2)],
+    "G": [(0, 0, 0, 4), (0, 4, 2, 4), (0, 0, 2, 0), (2, 0, 2, 2), (1, 2, 2, 2)],
+    "H": [(0, 0, 0, 4), (2, 0, 2, 4), (0, 2, 2, 2)],
+    "I": [(1, 0, 1, 4), (0.3, 4, 1.7, 4), (0.3, 0, 1.7, 0)],
+    "J": [(2, 4, 2, 0), (2, 0, 0, 0), (0, 0, 0, 1.5), (0.8, 4, 2, 4)],
+    "K": [(0, 0, 0, 4), (0, 2, 2, 4), (0, 2, 2, 0)],
+    "L": [(0, 0, 0, 4), (0, 0, 2, 0)],
+    "M": [(0, 0, 0, 4), (2, 0, 2, 4), (0, 4, 1, 2), (1, 2, 2, 4)],
+    "N": [(0, 0, 0, 4), (2, 0, 2, 4), (0, 4, 2, 0)],
+    "O": [(0, 0, 0, 4), (2, 0, 2, 4), (0, 4, 2, 4), (0, 0, 2, 0)],
+    "P": [(0, 0, 0, 4), (0, 4, 2, 4), (2, 4, 2, 2), (2, 2, 0, 2)],
+    "Q": [(0, 0, 0, 4), (2, 0, 2, 4), (0, 4, 2, 4), (0, 0, 2, 0), (1.2, 0.9, 2.3, -0.4)],
+    "R": [(0, 0, 0, 4), (0, 4, 2, 4), (2, 4, 2, 2), (2, 2, 0, 2), (0.8, 2, 2, 0)],
+    "S": [(0, 4, 2, 4), (0, 4, 0, 2), (0, 2, 2, 2), (2, 2, 2, 0), (2, 0, 0, 0)],
+    "T": [(0, 4, 2, 4), (1, 4, 1, 0)],
+    "U": [(0, 4, 0, 0), (0, 0, 2, 0), (2, 0, 2, 4)],
+    "V": [(0, 4, 1, 0), (1, 0, 2, 4)],
+    "W": [(0, 4, 0.5, 0), (0.5, 0, 1, 2.2), (1, 2.2, 1.5, 0), (1.5, 0, 2, 4)],
+    "X": [(0, 0, 2, 4), (0, 4, 2, 0)],
+    "Y": [(0, 4, 1, 2), (2, 4, 1, 2), (1, 2, 1, 0)],
+    "Z": [(0, 4, 2, 4), (2, 4, 0, 0), (0, 0, 2, 0)],
+}
+LETTER_UNIT, LETTER_BAR = 0.4, 0.26
+# Blue, so that a letter never reads as one of the gold coins it lies beside.
+LETTER_COLOR, LETTER_EDGE = (0.2, 0.5, 1.0), (0.08, 0.22, 0.55)
+
+
+def model_letter(ch):
+    """A letter standing up and facing the runner, centred on its origin."""
+    kids = []
+    for x0, y0, x1, y1 in LETTER_STROKES[ch]:
+        # The runner looks along +z, so screen right is +x: the grid is not mirrored.
+        ax, ay = (x0 - 1) * LETTER_UNIT, (y0 - 2) * LETTER_UNIT
+        bx, by = (x1 - 1) * LETTER_UNIT, (y1 - 2) * LETTER_UNIT
+        length = math.hypot(bx - ax, by - ay) + LETTER_BAR
+        angle = math.degrees(math.atan2(by - ay, bx - ax))
+        kids.append(mesh("Bar", ((ax + bx) / 2, (ay + by) / 2, 0), (length, LETTER_BAR, 0.22), LETTER_COLOR,
+                         rot=(0, 0, angle), emissive=LETTER_EDGE))
+    return kids
+
+
+def daily_tokens():
+    """The models the track's tokens copy: a mission entry per token kind, a letter entry per capital."""
+    missions = [group("Token%d" % i, children=build(MISSION_COLORS[i]), scale=[1.3, 1.3, 1.3])
+                for i, build in enumerate(MISSION_MODELS)]
+    letters = [group(ch, children=model_letter(ch)) for ch in sorted(LETTER_STROKES)]
+    return {"name": "DailyTokens",
+            "children": [group("Missions", children=missions), group("Letters", children=letters)]}
+
+
+def token_object(name, kind, pos):
+    """A mission (13) or letter (14) token: its model is chosen as its segment is laid."""
+    fields = {"typeItem": kind}
+    if kind == 13:
+        fields["speedRotate"] = 90
+    return {"name": name, "position": r3(pos), "layer": ITEM,
+            "collider": {"type": "sphere", "radius": 0.9, "isTrigger": True},
+            "components": [{"type": "ItemInformation", "fields": fields}],
+            "children": [group("Model"), _ring(None)]}
+
+
+def _blocked(seg, x, z, margin=2.0):
+    """An obstacle of the segment stands in this lane near z."""
+    for o in seg.displays + seg.insteads:
+        if not any(c["type"] == "BarrierController" for c in o.get("components", [])):
+            continue
+        ox, oz = o["position"][0], o["position"][2]
+        col = o.get("collider")
+        half = (col["size"][2] / 2) if col else next(c for c in o["components"] if c["type"] == "BarrierController")[
+            "fields"]["lengthBarrier"] / 2
+        if abs(ox - x) < LANE / 2 and abs(oz - z) < half + margin:
+            return True
+    return False
+
+
+def place_daily_tokens(seg):
+    """Beside the coin lines, where a runner who follows the coins passes: a mission token before each
+    line, a letter token after the last; a spot an obstacle holds, or past the segment's ends, is left."""
+    lines = [c for c in seg.coins if c["children"]]
+    spots = []
+    for line in lines:
+        x, y, z = line["children"][0]["position"]
+        spots.append((13, x, y, z - 2.6))
+    if lines:
+        x, y, z = lines[-1]["children"][-1]["position"]
+        spots.append((14, x, y, z + 2.6))
+    taken = []
+    for kind, x, y, z in spots:
+        if abs(z) > seg.length / 2 - 1.5 or _blocked(seg, x, z) or any(abs(x - tx) < 1 and abs(z - tz) < 3
+                                                                      for tx, tz in taken):
+            continue
+        name = "%s%d" % ("MissionToken" if kind == 13 else "LetterToken", len(taken))
+        seg.displays.append(token_object(name, kind, (x, y + 0.3, z)))
+        taken.append((x, z))
+
+
 # --------------------------------------------------------------------------------------------
 # Obstacle behaviour: what the runner's contacts read, the track's sides and the ends of wide stretches
 
@@ -1036,6 +1174,9 @@ def normal_scene(prefix, p, style, seed):
         seg_mixed(p, rng, c(10) + "b", style, mirror=True),
     ]
     variants = {c(2): [c(2) + "b"], c(3): [c(3) + "b"], c(10): [c(10) + "b"]}
+    # The day's tokens, beside the coin lines.
+    for s in segs:
+        place_daily_tokens(s)
     for s in segs:
         if s.code in variants:
             s.info["listTerrainRan"] = variants[s.code]
@@ -1135,6 +1276,7 @@ def main():
         write(os.path.join(SCENES, name + ".json"), {"name": name, "set": sset, "codes": order, "look": LOOKS[name]})
     write(os.path.join(SCENES, "Track.json"), track_index([n for n, _, _ in scenes]))
     write(os.path.join(CHARACTERS, "FlightLines.json"), flight_lines())
+    write(os.path.join(CHARACTERS, "DailyTokens.json"), daily_tokens())
 
 
 def track_index(names):
