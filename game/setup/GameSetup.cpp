@@ -27,6 +27,7 @@
 #include "game/run/PlayHud.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
+#include "game/track/DailyTokenModels.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TrackLoading.h"
 #include "game/track/TrackSetup.h"
@@ -257,6 +258,8 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
   if (!content.CanRun()) return;
   // Pickups: the magnet's model and the flight lines with the shared effect pools.
   m.itemMagnet = content.prefabs.Get(kMagnetPrefab);
+  // The day's mission tokens and challenge letters: the models the track's tokens wear.
+  if (const GameObject* tokens = content.prefabs.Get("DailyTokens")) DailyTokenModels::Assign(*tokens, m);
   if (onTrack) content.prefabs.Instantiate(kFlightLinesPrefab);
   // On the track the main page builds the runner from its template at every run reset.
   GameObject* runner = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/core/EffectSound.h"
+#include "game/track/DailyTokenModels.h"
 #include "game/track/MoveToMagnet.h"
 #include "game/track/PickupRewards.h"
 
@@ -85,8 +86,31 @@ void ItemInformation::CallStart() {
     self.SetActive(false);
     return;
   }
+  // The day's tokens wear the model of the mission's token kind or of their letter; without one
+  // they stay away.
+  if ((typeItem == TypeItems::missions || typeItem == TypeItems::challenge) && !ShowTokenModel()) {
+    startNow = false;
+    self.SetActive(false);
+    return;
+  }
   startNow = true;
   playedAudio = false;
+}
+
+bool ItemInformation::ShowTokenModel() {
+  const Modules& m = modules();
+  const GameObject* entry = nullptr;
+  if (typeItem == TypeItems::missions) {
+    DailyGoals::Mission mission;
+    if (DailyGoals::ParseMission(m.dataMissionsUse, mission))
+      entry = DailyTokenModels::Mission(m, mission.token);
+  } else {
+    entry = DailyTokenModels::Letter(m, valueText);
+  }
+  GameObject* holder = Modules::SearchByName(&gameObject(), "Model");
+  if (!entry || !holder) return false;
+  meshShow = DailyTokenModels::Show(world(), *holder, *entry);
+  return true;
 }
 
 void ItemInformation::CallStartObject(const std::vector<GameObject*>& list) {

@@ -54,6 +54,8 @@ class ItemInformation : public Behaviour<ItemInformation>, public ReviveClearing
 
  private:
   bool Hidden(const Modules& m, float z) const;
+  // A mission or letter token takes its model; false when the day's lists have none for it.
+  bool ShowTokenModel();
   void PopIn(const Modules& m, Vec3 pos);
 
   Modules& modules() const { return session_(*this).modules; }
