@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "game/online/OnlineClient.h"
 #include "server/Calendar.h"
+#include "server/DailyTables.h"
 #include "server/GameServer.h"
 #include "tests/platform/ScratchDir.h"
 
@@ -339,11 +340,12 @@ TEST(OnlineLikes, TheHundredAndFirstLikeDropsTheOldest) {
 }
 
 // The program, pointed at one server by two processes, and on its own service without --server.
-nlohmann::json RunGame(const fs::path& dataDir, const std::string& flags) {
+nlohmann::json RunGame(const fs::path& dataDir, const std::string& flags,
+                       const std::string& frames = "play+60") {
   const fs::path dump = dataDir.string() + ".json";
-  std::string cmd = std::string(VT_GAME_BINARY) +
-                    " --headless --play --tutorial no --frames play+60 --data-dir " + dataDir.string() +
-                    " --dump " + dump.string() + " " + flags + " >/dev/null 2>&1";
+  std::string cmd = std::string(VT_GAME_BINARY) + " --headless --play --tutorial no --frames " + frames +
+                    " --data-dir " + dataDir.string() + " --dump " + dump.string() + " " + flags +
+                    " >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream in(dump);
   return nlohmann::json::parse(in, nullptr, false);
@@ -370,6 +372,61 @@ TEST_F(OnlineClientTest, TwoGamesOnOneServerSeeEachOther) {
   EXPECT_EQ(own["online"]["server"], "in-process");
   EXPECT_TRUE(own["online"]["challenge"].is_string());
   EXPECT_TRUE(fs::exists(dir_ / "own" / "online-server.db"));
+}
+
+// The day's mission from the server on loopback: taken at the first launch, its tokens collected by
+// the bot in a run and paid, and at the next launch on the same day offered again and not taken.
+TEST_F(OnlineClientTest, TheMissionOfTheDayIsFetchedPlayedAndPaidOnce) {
+  std::vector<std::string> errors;
+  const auto tables = server::DailyTables::Load(fs::path(VT_CONTENT_DIR) / "online", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  // A day whose mission pays whole hundreds of coins for a few tokens and whose challenge pays in
+  // something else: the coins then tell the mission's pay alone.
+  auto fields = [](const std::string& record) {
+    std::vector<std::string> out(1);
+    for (char c : record)
+      if (c == ';')
+        out.emplace_back();
+      else
+        out.back().push_back(c);
+    return out;
+  };
+  int64_t day = server::DayNumber(kWednesday);
+  for (int tries = 0;; ++day, ++tries) {
+    ASSERT_LT(tries, 1000) << "no day with a mission that pays coins";
+    const auto mission = fields(tables.MissionOf(day)), challenge = fields(tables.ChallengeOf(day));
+    if (mission[4] == "0" && std::stoi(mission[3]) <= 10 && std::stoi(mission[5]) % 100 == 0 &&
+        challenge[3] != "0")
+      break;
+  }
+  now_ = day * server::kSecondsPerDay + 10 * 3600;
+  const std::string flags = "--seed 3 --date " + server::DayText(day) + "T10:00:00 --server " + base();
+  const fs::path data = dir_ / "player";
+
+  const nlohmann::json first = RunGame(data, flags);
+  const std::string record = first["online"]["mission"];
+  const auto asked = fields(record);
+  EXPECT_EQ(first["mission"]["record"], record) << "the first menu takes the day's mission by itself";
+  EXPECT_EQ(first["mission"]["collected"], 0);
+  const int coins = first["totalCoin"];
+
+  // The run is still on when the launch stops, so no run's end adds its own coins to the count.
+  const nlohmann::json played = RunGame(data, flags + " --autoplay", "play+3600");
+  ASSERT_EQ(played["statusGame"], int(StatusGame::play)) << "the bot's run ended first";
+  EXPECT_EQ(played["online"]["mission"], record);
+  EXPECT_EQ(played["mission"]["record"], "") << "done: " << played["mission"].dump();
+  EXPECT_GE(played["itemsTaken"].value("missions", 0), std::stoi(asked[3]));
+  EXPECT_EQ(played["totalCoin"], coins + std::stoi(asked[5]));
+  {
+    Preferences prefs;
+    prefs.Open(data / Preferences::kFileName);
+    EXPECT_EQ(prefs.GetString("SaveDataMissionsOld"), record);
+  }
+
+  const nlohmann::json again = RunGame(data, flags);
+  EXPECT_EQ(again["online"]["mission"], record) << "the server offers the same record all day";
+  EXPECT_EQ(again["mission"]["record"], "") << "and the game does not take it again";
+  EXPECT_EQ(again["totalCoin"], played["totalCoin"]) << "paid once";
 }
 
 }  // namespace
