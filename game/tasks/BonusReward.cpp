@@ -27,6 +27,12 @@ bool BonusKindFromInt(int value, BonusKind& out) {
   return true;
 }
 
+std::string_view BonusKindName(int kind) {
+  static constexpr std::string_view kNames[kBonusKindCount] = {
+      "coins", "keys", "hoverboards", "head starts", "score boosters", "wheel spins", "scratch cards"};
+  return kind >= 0 && kind < kBonusKindCount ? kNames[kind] : std::string_view{};
+}
+
 int ApplyBonusReward(GameSession& session, BonusKind kind, int amount) {
   Modules& m = session.modules;
   const bool store = session.attached();
@@ -84,6 +90,8 @@ void ShowBonusPanel(GameSession& session, BonusKind kind, std::string_view title
   }
   if (GameObject* a = Child(content, 2))
     if (UiText* text = a->GetComponent<UiText>()) text->text = "x" + std::to_string(amount);
+  if (GameObject* n = Child(content, 3))
+    if (UiText* text = n->GetComponent<UiText>()) text->text = std::string(BonusKindName(int(kind)));
 }
 
 int BonusMissionsChallenge(GameSession& session, BonusKind kind, std::string_view title, int valueBonus,

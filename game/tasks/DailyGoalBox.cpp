@@ -7,16 +7,11 @@
 #include "engine/ui/UiText.h"
 #include "game/online/OnlineClient.h"
 #include "game/run/PageMainGame.h"
+#include "game/tasks/BonusReward.h"
 #include "game/tasks/DailyGoals.h"
 #include "game/text/TextTable.h"
 
 namespace vt {
-
-namespace {
-constexpr const char* kRewardNames[] = {"coins",          "keys",        "hoverboards",  "head starts",
-                                        "score boosters", "wheel spins", "scratch cards"};
-const char* RewardName(int kind) { return kind >= 0 && kind < 7 ? kRewardNames[kind] : ""; }
-}  // namespace
 
 std::string& DailyGoalBox::used() const {
   Modules& m = session_(*this).modules;
@@ -50,13 +45,14 @@ void DailyGoalBox::Refresh() {
     DailyGoals::Challenge c;
     if ((has = DailyGoals::ParseChallenge(record, c))) {
       info = "Collect the letters " + c.word;
-      result = std::to_string(c.min) + "-" + std::to_string(c.max - 1) + " " + RewardName(c.reward);
+      result = std::to_string(c.min) + "-" + std::to_string(c.max - 1) + " " +
+               std::string(BonusKindName(c.reward));
     }
   } else {
     DailyGoals::Mission g;
     if ((has = DailyGoals::ParseMission(record, g))) {
       info = "Collect x" + std::to_string(g.count);
-      result = "x" + std::to_string(g.amount) + " " + RewardName(g.reward);
+      result = "x" + std::to_string(g.amount) + " " + std::string(BonusKindName(g.reward));
       if (iconRequire) iconRequire->color = DailyGoals::TokenColor(g.token);
     }
   }

@@ -192,7 +192,7 @@ void BuildDailyPanels(World& w, Modules& m, GameObject* runUi) {
   mission->SetActive(false);
   m.panelMissions = mission;
 
-  GameObject* challenge = Node(w, "panelChallenge", runUi, {0.5f, 1}, {0.5f, 1}, {0, -200}, {440, 56});
+  GameObject* challenge = Node(w, "panelChallenge", runUi, {0.5f, 1}, {0.5f, 1}, {0, -214}, {440, 56});
   Panel(challenge, {1, 1, 1, 0.8f}, 16);
   challenge->AddComponent<PanelAutoHide>();
   GameObject* content = Center(w, "Content", challenge, {0, 0}, {440, 56});
@@ -213,7 +213,8 @@ void BuildBonusPanel(World& w, Modules& m) {
   auto* disc = icon->AddComponent<UiImage>();
   disc->shape = UiImage::kCircle;
   disc->color = kGold;
-  Label(w, "Amount", content, {0, -80}, {300, 60}, "", 40, {1, 1, 1, 1}, true);
+  Label(w, "Amount", content, {0, -62}, {300, 52}, "", 40, {1, 1, 1, 1}, true);
+  Label(w, "Kind", content, {0, -108}, {340, 34}, "", 24, {1, 1, 1, 0.85f});
   auto close = [panel] { panel->SetActive(false); };
   shade->GetComponent<UiButton>()->onClicked = close;
   Button(w, "ButtonOk", panel, {0, -170}, {200, 64}, "taskOk", kButton, close, 26);

@@ -175,6 +175,10 @@ TEST(TaskPagesTest, TheDaysMissionAndChallengeShowInTheRun) {
   EXPECT_FALSE(mission->activeSelf()) << "the mission is done";
   EXPECT_EQ(p.m.totalCoin, 500);
   EXPECT_TRUE(p.m.panelBonus->activeSelf()) << "and its reward shows";
+  GameObject* paid = Modules::SearchByName(p.m.panelBonus, "Content");
+  EXPECT_EQ(Modules::SearchByName(paid, "Amount")->GetComponent<UiText>()->text, "x500");
+  EXPECT_EQ(Modules::SearchByName(paid, "Kind")->GetComponent<UiText>()->text, "coins")
+      << "what the disc cannot tell";
 }
 
 TEST(TaskPagesTest, TheMenusMissionDialogAppliesTheOfferAndCancelsTheRecordTaken) {
