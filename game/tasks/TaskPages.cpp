@@ -82,7 +82,7 @@ void BuildList(World& w, Modules& m, GameObject* menu) {
   list->rowsRoot = rows;
   for (int slot = 0; slot < MessageListTask::kRows; ++slot) {
     GameObject* row =
-        Center(w, "Row" + std::to_string(slot), rows, {0, 250.0f - 58.0f * float(slot)}, {430, 54});
+        Center(w, "Row" + std::to_string(slot), rows, {0, 258.0f - 57.0f * float(slot)}, {430, 54});
     Panel(row, {1, 1, 1, 0.07f}, 12);
     GameObject* number = Center(w, "Number", row, {-190, 0}, {38, 38});
     auto* disc = number->AddComponent<UiImage>();
@@ -106,7 +106,7 @@ void BuildList(World& w, Modules& m, GameObject* menu) {
     list->rows[size_t(slot)] = row;
   }
   Button(
-      w, "ButtonClose", card, {0, -318}, {200, 60}, "taskClose", kHome,
+      w, "ButtonClose", card, {0, -324}, {200, 56}, "taskClose", kHome,
       [list] { list->ButtonCloseMessage(); }, 24);
   box->SetActive(false);
   m.listTaskBox = box;
