@@ -50,7 +50,10 @@ bool ItemInformation::Hidden(const Modules& m, float z) const {
     // own pickups are laid as it opens.
     const bool nearCheck = s == StatusGame::menu || s == StatusGame::start || s == StatusGame::flyScene ||
                            (s == StatusGame::bonusEffect && !m.useBonus);
-    if (nearCheck && z <= m.rangeTakeOff + std::fabs(speedMove) * 100) return true;
+    // A water ramp is no hazard but the boat's way out of the water: a run that starts just before
+    // one needs it.
+    if (nearCheck && k != TypeItems::waterRamp && z <= m.rangeTakeOff + std::fabs(speedMove) * 100)
+      return true;
   }
   if ((m.useRocket || m.useCable || m.useJetBall) && !heightItem && k != TypeItems::trap &&
       k != TypeItems::endBag)

@@ -169,6 +169,19 @@ TEST_F(PickupTest, CoinGroupsPopInWithinRangeAndInFrontOnly) {
   s.m.useRocket = false;
 }
 
+TEST_F(PickupTest, BeforeTheStartOnlyWaterRampsAreLaidClose) {
+  // A run may start just before a water stretch's end; without its ramp the boat meets the land
+  // head on and the runner sinks.
+  s.m.statusGame = StatusGame::start;
+  for (TypeItems kind : {TypeItems::waterRamp, TypeItems::magnet, TypeItems::trap}) {
+    GameObject* g = AddPickup(s, kind, {0, 1, 40});
+    g->GetComponent<ItemInformation>()->CallStart();
+    EXPECT_EQ(g->activeSelf(), kind == TypeItems::waterRamp) << int(kind);
+    s.world.Destroy(g);
+  }
+  s.m.statusGame = StatusGame::play;
+}
+
 TEST_F(PickupTest, TheMagnetPullsCoinsOnlyWhileItIsActive) {
   GameObject* parent = s.world.CreateObject("Segment");
   GameObject* far = AddPickup(s, TypeItems::coin, {0, 1, 6}, parent);
