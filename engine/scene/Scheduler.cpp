@@ -7,6 +7,11 @@
 
 namespace vt {
 
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
+  calls_.reserve(kReservedCalls);
+  tasks_.reserve(kReservedTasks);
+}
+
 Scheduler::~Scheduler() {
   for (Task& t : tasks_)
     if (!t.dead && t.h && !t.inResume) t.h.destroy();

@@ -15,7 +15,12 @@ struct MethodInfo;
 
 class Scheduler final : public RoutineHost {
  public:
-  explicit Scheduler(const Clock& clock) : clock_(clock) {}
+  // Room for this many pending calls and routines before the lists grow: a run keeps a few dozen,
+  // and a list that first grows mid-run (a panel whose components start late) costs a heap allocation.
+  static constexpr size_t kReservedCalls = 256;
+  static constexpr size_t kReservedTasks = 128;
+
+  explicit Scheduler(const Clock& clock);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
