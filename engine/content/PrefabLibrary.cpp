@@ -1,17 +1,77 @@
 #include "engine/content/PrefabLibrary.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/content/ContentFile.h"
+#include "engine/content/ContentReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace vt {
 
+namespace {
+
+// One file of a folder, read and parsed, waiting to be built.
+struct ParsedFile {
+  std::string label;
+  bool read = false;
+  std::string why;  // when not read
+  nlohmann::json doc;
+  ContentError parseError;  // what is set when the text is not JSON
+};
+
+// Runs work(i) for every i below n on a few threads; the calling thread takes its share.
+template <typename Work>
+void SideBySide(size_t n, const Work& work) {
+  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, n});
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i = next++; i < n; i = next++) work(i);
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads > 0 ? threads - 1 : 0);
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& h : helpers) h.join();
+}
+
+}  // namespace
+
 int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
+  const std::vector<std::filesystem::path> files = ContentFile::List(dir, ".json", true, errors_);
+  // Reading and parsing a file touches nothing but its own slot, so the files are parsed side by
+  // side (most of a load's time); the trees are then built one by one in path order, as a lone
+  // reader would, so names, errors and the World's objects come out the same.
+  std::vector<ParsedFile> parsed(files.size());
+  SideBySide(files.size(), [&](size_t i) {
+    ParsedFile& p = parsed[i];
+    p.label = (dir / files[i].lexically_relative(dir)).generic_string();
+    p.parseError.file = p.label;
+    try {
+      std::string text;
+      p.read = ContentFile::Read(files[i], text, &p.why);
+      if (p.read && !ContentReader::Parse(text, p.doc, p.parseError)) p.doc = nullptr;
+    } catch (const std::exception& e) {
+      p.read = false;
+      p.why = e.what();
+    }
+  });
   int loaded = 0;
-  for (const std::filesystem::path& f : ContentFile::List(dir, ".json", true, errors_))
-    if (AddFile(f, (dir / f.lexically_relative(dir)).generic_string())) ++loaded;
+  for (ParsedFile& p : parsed) {
+    if (!p.read) {
+      errors_.push_back({p.label, "", "", p.why, 0});
+    } else if (!p.parseError.what.empty()) {
+      errors_.push_back(std::move(p.parseError));
+    } else if (AddParsed(std::move(p.label), p.doc)) {
+      ++loaded;
+    }
+  }
+  // Freeing the documents is a good part of the cost too, and as free of shared state.
+  SideBySide(parsed.size(), [&](size_t i) { parsed[i].doc = nullptr; });
   ResolveReferences();
   return loaded;
 }
@@ -29,7 +89,16 @@ bool PrefabLibrary::AddFile(const std::filesystem::path& path, std::string label
 bool PrefabLibrary::AddText(std::string file, std::string_view text) {
   PrefabReader reader(world_, file);
   nlohmann::json doc;
-  GameObject* root = reader.Parse(text, doc) ? reader.Build(doc) : nullptr;
+  if (!reader.Parse(text, doc)) {
+    errors_.insert(errors_.end(), reader.errors().begin(), reader.errors().end());
+    return false;
+  }
+  return AddParsed(std::move(file), doc);
+}
+
+bool PrefabLibrary::AddParsed(std::string file, const nlohmann::json& doc) {
+  PrefabReader reader(world_, file);
+  GameObject* root = reader.Build(doc);
   errors_.insert(errors_.end(), reader.errors().begin(), reader.errors().end());
   if (!root) return false;
 

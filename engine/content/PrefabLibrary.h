@@ -30,7 +30,8 @@ class PrefabLibrary {
   PrefabLibrary& operator=(const PrefabLibrary&) = delete;
 
   // Loads every *.json under dir, recursively and in path order, then resolves prefab references.
-  // Files are named in errors as dir/relative/path. Returns how many prefabs were loaded.
+  // Files are named in errors as dir/relative/path. Returns how many prefabs were loaded. The files
+  // are read and parsed on a few threads; everything that touches the World stays on the caller's.
   int LoadFolder(const std::filesystem::path& dir);
   // Adds one prefab from a file or from text already read (a bundle entry). Prefab references
   // stay unresolved until ResolveReferences, so files may name prefabs that come later.
@@ -51,6 +52,9 @@ class PrefabLibrary {
   const std::vector<ContentError>& errors() const { return errors_; }
 
  private:
+  // Builds and keeps the prefab of one parsed file.
+  bool AddParsed(std::string file, const nlohmann::json& doc);
+
   struct Entry {
     GameObject* root = nullptr;
     std::string file;

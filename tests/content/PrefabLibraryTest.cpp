@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/content/ContentFile.h"
 #include "engine/content/PrefabLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -145,6 +147,49 @@ TEST(PrefabLibraryTest, FolderIsReadRecursivelyInPathOrderAndRepeatedNamesAreRej
   EXPECT_EQ(none.LoadFolder(dir.path() / "missing"), 0);
   ASSERT_EQ(none.errors().size(), 1u);
   EXPECT_EQ(none.errors()[0].Line(), base + "/missing: no such folder");
+}
+
+// Many files, good, malformed, with unknown components, repeated names and references to later files:
+// the folder gives the same prefabs, objects and errors, in the same order, as the files added one by
+// one in path order.
+TEST(PrefabLibraryTest, AFolderLoadsAsItsFilesAddedOneByOne) {
+  TempFolder dir;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "P" + std::to_string(i % 50);  // the last ten repeat a name
+    std::string text = R"({"name": ")" + name + R"(", "children": [{"name": "C"}], "components": [)";
+    if (i % 7 == 0) text += R"({"type": "NoSuchComponent"}, )";
+    text +=
+        R"({"type": "Track", "fields": {"coin": {"prefab": "P)" + std::to_string((i + 13) % 70) + R"("}}}]})";
+    if (i % 9 == 4) text = "{\"name\": \"broken\",\n \"tag\": }";
+    dir.Write("sub" + std::to_string(i % 4) + "/f" + std::to_string(100 + i) + ".json", text);
+  }
+  World folderWorld, oneByOneWorld;
+  PrefabLibrary folder(folderWorld), oneByOne(oneByOneWorld);
+  const int loaded = folder.LoadFolder(dir.path());
+  std::vector<ContentError> listing;
+  int added = 0;
+  for (const auto& f : ContentFile::List(dir.path(), ".json", true, listing))
+    added += oneByOne.AddFile(f, (dir.path() / f.lexically_relative(dir.path())).generic_string()) ? 1 : 0;
+  oneByOne.ResolveReferences();
+
+  EXPECT_EQ(loaded, added);
+  EXPECT_GT(loaded, 30);
+  EXPECT_EQ(folder.Names(), oneByOne.Names());
+  EXPECT_EQ(AllLines(folder), AllLines(oneByOne));
+  EXPECT_NE(AllLines(folder).find("malformed JSON at line 2"), std::string::npos) << AllLines(folder);
+  EXPECT_EQ(folderWorld.objectCount(), oneByOneWorld.objectCount());
+  // Which prefab a reference points at, by name, so the two libraries can be compared.
+  auto target = [](const PrefabLibrary& lib, const void* ptr) {
+    for (const std::string& n : lib.Names())
+      if (lib.Get(n) == ptr) return n;
+    return std::string(ptr ? "?" : "");
+  };
+  for (const std::string& name : folder.Names()) {
+    const Track* a = folder.Get(name)->GetComponent<Track>();
+    const Track* b = oneByOne.Get(name)->GetComponent<Track>();
+    ASSERT_TRUE(a && b) << name;
+    EXPECT_EQ(target(folder, a->coin.ptr), target(oneByOne, b->coin.ptr)) << name;
+  }
 }
 
 }  // namespace
