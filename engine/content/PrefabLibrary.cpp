@@ -22,46 +22,59 @@ struct ParsedFile {
   std::string why;  // when not read
   nlohmann::json doc;
   ContentError parseError;  // what is set when the text is not JSON
+  std::atomic<bool> ready{false};
 };
 
-// Runs work(i) for every i below n on a few threads; the calling thread takes its share.
-template <typename Work>
-void SideBySide(size_t n, const Work& work) {
-  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, n});
-  std::atomic<size_t> next{0};
-  auto run = [&] {
-    for (size_t i = next++; i < n; i = next++) work(i);
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads > 0 ? threads - 1 : 0);
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-  run();
-  for (std::thread& h : helpers) h.join();
+void ReadAndParse(const std::filesystem::path& dir, const std::filesystem::path& file, ParsedFile& p) {
+  p.label = (dir / file.lexically_relative(dir)).generic_string();
+  p.parseError.file = p.label;
+  try {
+    std::string text;
+    p.read = ContentFile::Read(file, text, &p.why);
+    if (p.read && !ContentReader::Parse(text, p.doc, p.parseError)) p.doc = nullptr;
+  } catch (const std::exception& e) {
+    p.read = false;
+    p.why = e.what();
+  }
+}
+
+// Threads beside the caller's for n pieces of work: a few, fewer on a small machine.
+size_t HelpersFor(size_t n) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::min<size_t>({cores - 1, 7, n > 0 ? n - 1 : 0});
 }
 
 }  // namespace
 
 int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
   const std::vector<std::filesystem::path> files = ContentFile::List(dir, ".json", true, errors_);
-  // Reading and parsing a file touches nothing but its own slot, so the files are parsed side by
-  // side (most of a load's time); the trees are then built one by one in path order, as a lone
-  // reader would, so names, errors and the World's objects come out the same.
-  std::vector<ParsedFile> parsed(files.size());
-  SideBySide(files.size(), [&](size_t i) {
-    ParsedFile& p = parsed[i];
-    p.label = (dir / files[i].lexically_relative(dir)).generic_string();
-    p.parseError.file = p.label;
-    try {
-      std::string text;
-      p.read = ContentFile::Read(files[i], text, &p.why);
-      if (p.read && !ContentReader::Parse(text, p.doc, p.parseError)) p.doc = nullptr;
-    } catch (const std::exception& e) {
-      p.read = false;
-      p.why = e.what();
-    }
-  });
+  const size_t n = files.size();
+  // Reading and parsing a file touches nothing but its own slot, so helper threads parse the files
+  // ahead while this thread builds the trees one by one in path order, as a lone reader would: the
+  // names, errors and the World's objects come out the same.
+  std::vector<ParsedFile> parsed(n);
+  std::atomic<size_t> next{0};
+  auto parseNext = [&] {
+    const size_t i = next.fetch_add(1);
+    if (i >= n) return false;
+    ReadAndParse(dir, files[i], parsed[i]);
+    parsed[i].ready.store(true, std::memory_order_release);
+    parsed[i].ready.notify_all();
+    return true;
+  };
+  const size_t helperCount = HelpersFor(n);
+  std::vector<std::thread> helpers;
+  helpers.reserve(helperCount);
+  for (size_t t = 0; t < helperCount; ++t)
+    helpers.emplace_back([&] {
+      while (parseNext()) {
+      }
+    });
   int loaded = 0;
   for (ParsedFile& p : parsed) {
+    // Rather than wait, the builder parses a file nobody has taken yet.
+    while (!p.ready.load(std::memory_order_acquire))
+      if (!parseNext()) p.ready.wait(false, std::memory_order_acquire);
     if (!p.read) {
       errors_.push_back({p.label, "", "", p.why, 0});
     } else if (!p.parseError.what.empty()) {
@@ -70,8 +83,15 @@ int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
       ++loaded;
     }
   }
-  // Freeing the documents is a good part of the cost too, and as free of shared state.
-  SideBySide(parsed.size(), [&](size_t i) { parsed[i].doc = nullptr; });
+  for (std::thread& h : helpers) h.join();
+  // Freeing the documents is a fair part of the cost too: the helpers take it off this thread.
+  next = 0;
+  helpers.clear();
+  for (size_t t = 0; t < helperCount; ++t)
+    helpers.emplace_back([&] {
+      for (size_t i = next++; i < n; i = next++) parsed[i].doc = nullptr;
+    });
+  for (std::thread& h : helpers) h.join();
   ResolveReferences();
   return loaded;
 }
