@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiRect.h"
@@ -210,10 +211,14 @@ void UiSystem::Visit(GameObject& o, const Rect& parentRect, const UiAffine& pare
   if (!o.activeSelf() || o.destroyed()) return;
   UiRect* rect = nullptr;
   int first = int(elements_.size());
+  // By the registered type, not dynamic_cast: this runs for every component of the UI every frame.
+  const TypeInfo& rectType = *TypeOf<UiRect>();
+  const TypeInfo& elementType = *TypeOf<UiElement>();
   for (const auto& c : o.components()) {
     Component* p = c.get();
-    if (!rect) rect = dynamic_cast<UiRect*>(p);
-    if (auto* e = dynamic_cast<UiElement*>(p)) elements_.push_back(e);
+    const TypeInfo* type = p->type();
+    if (!rect && type->IsA(rectType)) rect = static_cast<UiRect*>(p);
+    if (type->IsA(elementType)) elements_.push_back(static_cast<UiElement*>(p));
   }
   int count = int(elements_.size()) - first;
   if (!rect) {
