@@ -306,7 +306,8 @@ int RunGame(const Options& opt) {
   script.Load(opt.input);
 
   FontLibrary fonts;
-  fonts.LoadLanguageFonts();
+  // Found while the game loads; the first text to lay out waits for them.
+  fonts.LoadLanguageFontsInBackground();
   UiSystem ui(world);
   ui.AttachTo(drawing);
   ui.SetFonts(&fonts);

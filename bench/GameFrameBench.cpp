@@ -50,7 +50,7 @@ class HeadlessGame final : public FrameMoments {
     drawing_ = std::make_unique<RenderSystem>(world_, renderer_);
     drawing_->drawScene = false;
     drawing_->drawOverlays = false;
-    fonts_.LoadLanguageFonts();
+    fonts_.LoadLanguageFontsInBackground();
     input_.SetScreenSize(480, 800);
     ui_ = std::make_unique<UiSystem>(world_);
     ui_->AttachTo(*drawing_);

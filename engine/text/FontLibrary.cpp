@@ -18,6 +18,7 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
+  Settle();
   for (auto& s : sized_) Close(s);
   for (auto& f : faces_) FT_Done_Face(f.base);
   if (ft_) FT_Done_FreeType(ft_);
@@ -38,10 +39,15 @@ FT_FaceRec_* FontLibrary::Open(const std::string& path, int index) const {
 }
 
 FaceId FontLibrary::AddFile(const std::string& path, int index) {
+  Settle();
+  return AddFileNow(path, index);
+}
+
+FaceId FontLibrary::AddFileNow(const std::string& path, int index) {
   for (size_t i = 0; i < faces_.size(); ++i) {
     if (faces_[i].path == path && faces_[i].index == index) return FaceId(i);
   }
-  if (faceCount() >= kMaxFaces) return kNoFace;
+  if (faces_.size() >= size_t(kMaxFaces)) return kNoFace;
   FT_Face base = Open(path, index);
   if (!base) return kNoFace;
   Face f;
@@ -62,6 +68,11 @@ FaceId FontLibrary::AddFile(const std::string& path, int index) {
 }
 
 FaceId FontLibrary::FindSystemFont(std::string_view family, std::string_view language, bool bold) {
+  Settle();
+  return FindSystemFontNow(family, language, bold);
+}
+
+FaceId FontLibrary::FindSystemFontNow(std::string_view family, std::string_view language, bool bold) {
   if (!ft_) return kNoFace;
   if (!fc_) fc_ = FcInitLoadConfigAndFonts();
   if (!fc_) return kNoFace;
@@ -84,7 +95,7 @@ FaceId FontLibrary::FindSystemFont(std::string_view family, std::string_view lan
     int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      id = AddFile(reinterpret_cast<const char*>(file), index);
+      id = AddFileNow(reinterpret_cast<const char*>(file), index);
     }
     FcPatternDestroy(match);
   }
@@ -92,12 +103,22 @@ FaceId FontLibrary::FindSystemFont(std::string_view family, std::string_view lan
   return id;
 }
 
+void FontLibrary::LoadLanguageFontsInBackground() {
+  Settle();
+  loader_ = std::thread([this] { LoadLanguageFontsNow(); });
+}
+
 int FontLibrary::LoadLanguageFonts() {
+  Settle();
+  return LoadLanguageFontsNow();
+}
+
+int FontLibrary::LoadLanguageFontsNow() {
   int complete = 0;
   for (int i = 0; i < LanguageTable::kCount; ++i) {
     const LanguageInfo& lang = LanguageTable::Get(i);
-    FaceId title = FindSystemFont(lang.family, lang.tag, true);
-    FaceId body = FindSystemFont(lang.family, lang.tag, false);
+    FaceId title = FindSystemFontNow(lang.family, lang.tag, true);
+    FaceId body = FindSystemFontNow(lang.family, lang.tag, false);
     languageFaces_[i][0] = title != kNoFace ? title : body;
     languageFaces_[i][1] = body != kNoFace ? body : title;
     if (title != kNoFace && body != kNoFace) ++complete;
@@ -106,6 +127,7 @@ int FontLibrary::LoadLanguageFonts() {
 }
 
 FaceId FontLibrary::LanguageFace(int language, FontRole role) const {
+  Settle();
   if (language < 0 || language >= LanguageTable::kCount) language = LanguageTable::kEnglish;
   return languageFaces_[language][role == FontRole::Title ? 0 : 1];
 }
@@ -145,6 +167,7 @@ void FontLibrary::Close(SizedFace& s) {
 }
 
 FontLibrary::SizedFace* FontLibrary::Find(FaceId f, int pixelSize) {
+  Settle();
   if (!valid(f)) return nullptr;
   int size = ClampSize(pixelSize);
   ++useClock_;

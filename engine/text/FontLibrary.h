@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/text/LanguageTable.h"
@@ -45,6 +46,9 @@ class FontLibrary {
 
   // Finds both faces of every language of the LanguageTable; returns how many languages got both.
   int LoadLanguageFonts();
+  // The same on a thread of its own, so that a game's loading goes on meanwhile: the first call that
+  // needs a face (any call below) waits for it to finish.
+  void LoadLanguageFontsInBackground();
   // The face of a language and role; a bad language index gives English's. kNoFace before loading.
   FaceId LanguageFace(int language, FontRole role) const;
 
@@ -54,10 +58,13 @@ class FontLibrary {
   // Asks fontconfig for the closest installed face and opens it.
   FaceId FindSystemFont(std::string_view family, std::string_view language, bool bold);
 
-  int faceCount() const { return int(faces_.size()); }
+  int faceCount() const {
+    Settle();
+    return int(faces_.size());
+  }
   bool valid(FaceId f) const { return f >= 0 && f < faceCount(); }
   const std::string& familyName(FaceId f) const;
-  bool isBold(FaceId f) const { return valid(f) && faces_[size_t(f)].bold; }
+  bool isBold(FaceId f) const { return valid(f) && faces_[size_t(f)].bold; }  // valid() settles
   // The bold face of the same family when one is open, else the face itself.
   FaceId BoldOf(FaceId f) const;
 
@@ -91,6 +98,14 @@ class FontLibrary {
     uint64_t lastUse;
   };
 
+  // What the public calls of the same names do, without waiting: the background load uses these.
+  int LoadLanguageFontsNow();
+  FaceId AddFileNow(const std::string& path, int index);
+  FaceId FindSystemFontNow(std::string_view family, std::string_view language, bool bold);
+  // Waits for a load in the background, if one runs.
+  void Settle() const {
+    if (loader_.joinable()) loader_.join();
+  }
   SizedFace* Find(FaceId f, int pixelSize);
   static void Close(SizedFace& s);
   FT_FaceRec_* Open(const std::string& path, int index) const;
@@ -101,6 +116,7 @@ class FontLibrary {
   std::vector<SizedFace> sized_;
   uint64_t useClock_ = 0;
   FaceId languageFaces_[LanguageTable::kCount][2];
+  mutable std::thread loader_;  // the load in the background; it alone touches the rest meanwhile
 };
 
 }  // namespace vt

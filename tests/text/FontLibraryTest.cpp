@@ -41,6 +41,40 @@ TEST_F(FontLibraryTest, EveryLanguageHasABoldTitleAndRegularBodyFaceOfItsFamily)
   EXPECT_EQ(fonts().LanguageFace(99, FontRole::Body), Face(0, FontRole::Body));
 }
 
+// Loaded in the background, the first question waits for the load: the same faces, ids and fallbacks
+// as a load in the foreground, whichever call comes first.
+TEST_F(FontLibraryTest, ABackgroundLoadAnswersAsAForegroundOne) {
+  const FaceId arabic = Face(Index("SA"));
+  for (int first = 0; first < 4; ++first) {
+    SCOPED_TRACE(first);
+    FontLibrary lib;
+    lib.LoadLanguageFontsInBackground();
+    switch (first) {
+      case 0:
+        EXPECT_EQ(lib.faceCount(), fonts().faceCount());
+        break;
+      case 1:
+        EXPECT_EQ(lib.FaceFor(arabic, 'A'), fonts().FaceFor(arabic, 'A'));
+        break;
+      case 2:
+        EXPECT_NE(lib.Sized(arabic, 20), nullptr);
+        break;
+      case 3:
+        EXPECT_EQ(lib.AddFile("/nonexistent/font.ttf"), kNoFace);
+        break;
+    }
+    ASSERT_EQ(lib.faceCount(), fonts().faceCount());
+    for (int i = 0; i < LanguageTable::kCount; ++i)
+      for (FontRole role : {FontRole::Title, FontRole::Body}) {
+        EXPECT_EQ(lib.LanguageFace(i, role), Face(i, role)) << i;
+        EXPECT_EQ(lib.familyName(lib.LanguageFace(i, role)), fonts().familyName(Face(i, role))) << i;
+      }
+  }
+  // Destroyed while it still loads: the load is waited for, not cut short under it.
+  FontLibrary dropped;
+  dropped.LoadLanguageFontsInBackground();
+}
+
 TEST_F(FontLibraryTest, FallbackFindsAFaceThatHasTheCharacter) {
   FaceId arabic = Face(Index("SA")), latin = Face(Index("EN")), latinBody = Face(Index("EN"), FontRole::Body);
   ASSERT_FALSE(fonts().HasChar(arabic, 'A'));
