@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -22,7 +24,7 @@ struct ParsedFile {
   std::string why;  // when not read
   nlohmann::json doc;
   ContentError parseError;  // what is set when the text is not JSON
-  std::atomic<bool> ready{false};
+  bool ready = false;       // under the folder's lock
 };
 
 void ReadAndParse(const std::filesystem::path& dir, const std::filesystem::path& file, ParsedFile& p) {
@@ -54,12 +56,17 @@ int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
   // names, errors and the World's objects come out the same.
   std::vector<ParsedFile> parsed(n);
   std::atomic<size_t> next{0};
+  std::mutex lock;
+  std::condition_variable parsedOne;
   auto parseNext = [&] {
     const size_t i = next.fetch_add(1);
     if (i >= n) return false;
     ReadAndParse(dir, files[i], parsed[i]);
-    parsed[i].ready.store(true, std::memory_order_release);
-    parsed[i].ready.notify_all();
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      parsed[i].ready = true;
+    }
+    parsedOne.notify_all();
     return true;
   };
   const size_t helperCount = HelpersFor(n);
@@ -73,8 +80,17 @@ int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
   int loaded = 0;
   for (ParsedFile& p : parsed) {
     // Rather than wait, the builder parses a file nobody has taken yet.
-    while (!p.ready.load(std::memory_order_acquire))
-      if (!parseNext()) p.ready.wait(false, std::memory_order_acquire);
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        if (p.ready) break;
+        if (next.load() >= n) {
+          parsedOne.wait(hold, [&] { return p.ready; });
+          break;
+        }
+      }
+      parseNext();
+    }
     if (!p.read) {
       errors_.push_back({p.label, "", "", p.why, 0});
     } else if (!p.parseError.what.empty()) {
