@@ -24,8 +24,14 @@ class Services {
   }
   // The service, or null when this World runs without it.
   template <class T> T* Find() const {
+    // The same type_info object first: comparing two by name costs a string compare per slot, and
+    // objects that are switched on by the thousand ask for a service each time.
+    const std::type_info& type = typeid(T);
     for (const Slot& s : slots_)
-      if (*s.type == typeid(T)) return static_cast<T*>(s.ptr);
+      if (s.type == &type) return static_cast<T*>(s.ptr);
+    // A copy of it from another library: one slot per type, so the answer is the same.
+    for (const Slot& s : slots_)
+      if (*s.type == type) return static_cast<T*>(s.ptr);
     return nullptr;
   }
   // The service this World cannot run without: a World composed without it is a programming
