@@ -111,6 +111,7 @@ class Component {
   bool inWorldList_ = false;
   int activeSlot_ = -1;         // index in the World's list of enabled components, -1 when not in it
   bool activePending_ = false;  // waiting to join that list at the next frame's start
+  int pendingSlot_ = -1;        // its index in the World's list of those waiting, while it waits
 };
 
 template <class T>
@@ -165,7 +166,7 @@ const TypeInfo* TypeOf() {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       t->create = [] { return std::unique_ptr<Component>(new T()); };
     }
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
       TypeBuilder<T> b(*t);
       T::Reflect(b);
     }

@@ -56,6 +56,7 @@ void World::ComponentActivated(Component& c) {
     c.enableCalled_ = true;
     if (c.activeSlot_ < 0 && !c.activePending_) {
       c.activePending_ = true;
+      c.pendingSlot_ = int(activating_.size());
       activating_.push_back(&c);
     }
     c.OnEnable();
@@ -76,9 +77,12 @@ void World::LeaveActive(Component& c) {
     activeDirty_ = true;
   }
   if (c.activePending_) {
-    auto it = std::find(activating_.begin(), activating_.end(), &c);
-    if (it != activating_.end()) *it = nullptr;
+    // By its slot: a pool built in one frame switches thousands on and off again before they join.
+    if (c.pendingSlot_ >= 0 && size_t(c.pendingSlot_) < activating_.size() &&
+        activating_[size_t(c.pendingSlot_)] == &c)
+      activating_[size_t(c.pendingSlot_)] = nullptr;
     c.activePending_ = false;
+    c.pendingSlot_ = -1;
   }
 }
 
@@ -272,6 +276,7 @@ void World::MergePending() {
   for (Component* c : activating_) {
     if (!c) continue;
     c->activePending_ = false;
+    c->pendingSlot_ = -1;
     if (c->enableCalled_ && !c->destroyPending_ && c->activeSlot_ < 0) {
       c->activeSlot_ = int(active_.size());
       active_.push_back(c);
