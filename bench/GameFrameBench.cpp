@@ -152,15 +152,20 @@ void BM_AutoplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayFrame)->Arg(1200)->Arg(7200)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
-// A whole three-minute run from the start, loading included: game seconds per wall second.
+// A whole three-minute run from the start, loading included: game seconds per wall second, and the
+// wall time of the loading (the game composed, its content read) and of the frames until play.
 void BM_HeadlessRun(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     HeadlessGame game;
+    auto loaded = Clock::now();
     game.StepToPlay();
+    auto playing = Clock::now();
     for (int i = 0; i < 10800; ++i) game.Step();
     double secs = std::chrono::duration<double>(Clock::now() - t0).count();
     state.counters["frames"] = double(game.frame());
+    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(loaded - t0).count();
+    state.counters["to_play_ms"] = std::chrono::duration<double, std::milli>(playing - loaded).count();
     state.counters["realtime_factor"] = secs > 0 ? double(game.frame()) / 60.0 / secs : 0.0;
   }
 }
