@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "engine/content/ContentFile.h"
@@ -24,7 +23,9 @@ struct ParsedFile {
   std::string why;  // when not read
   nlohmann::json doc;
   ContentError parseError;  // what is set when the text is not JSON
-  bool ready = false;       // under the folder's lock
+  // kFree, then kTaken by whoever parses it, kParsed once a helper is done with it.
+  static constexpr int kFree = 0, kTaken = 1, kParsed = 2;
+  std::atomic<int> state{kFree};
 };
 
 void ReadAndParse(const std::filesystem::path& dir, const std::filesystem::path& file, ParsedFile& p) {
@@ -40,10 +41,11 @@ void ReadAndParse(const std::filesystem::path& dir, const std::filesystem::path&
   }
 }
 
-// Threads beside the caller's for n pieces of work: a few, fewer on a small machine.
+// Threads beside the caller's for n files: three parse faster than the caller builds, and more only
+// crowd the allocator and a busy machine; fewer on a small one.
 size_t HelpersFor(size_t n) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::min<size_t>({cores - 1, 7, n > 0 ? n - 1 : 0});
+  return std::min<size_t>({cores - 1, 3, n > 0 ? n - 1 : 0});
 }
 
 }  // namespace
@@ -51,57 +53,51 @@ size_t HelpersFor(size_t n) {
 int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
   const std::vector<std::filesystem::path> files = ContentFile::List(dir, ".json", true, errors_);
   const size_t n = files.size();
-  // Reading and parsing a file touches nothing but its own slot, so helper threads parse the files
-  // ahead while this thread builds the trees one by one in path order, as a lone reader would: the
-  // names, errors and the World's objects come out the same.
+  // Reading and parsing a file touches nothing but its own slot. Helper threads parse from the last
+  // file back while this thread goes from the first, parsing what nobody has taken and building
+  // every tree in path order, as a lone reader would: the names, errors and the World's objects come
+  // out the same. It never waits for a helper: a file a helper is still on, it parses again itself,
+  // so a busy machine that holds the helpers back costs no more than reading alone.
   std::vector<ParsedFile> parsed(n);
-  std::atomic<size_t> next{0};
-  std::mutex lock;
-  std::condition_variable parsedOne;
-  auto parseNext = [&] {
-    const size_t i = next.fetch_add(1);
-    if (i >= n) return false;
-    ReadAndParse(dir, files[i], parsed[i]);
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      parsed[i].ready = true;
-    }
-    parsedOne.notify_all();
-    return true;
-  };
+  std::atomic<long> fromBack{long(n)};
   const size_t helperCount = HelpersFor(n);
   std::vector<std::thread> helpers;
   helpers.reserve(helperCount);
   for (size_t t = 0; t < helperCount; ++t)
     helpers.emplace_back([&] {
-      while (parseNext()) {
+      for (long i = fromBack.fetch_sub(1) - 1; i >= 0; i = fromBack.fetch_sub(1) - 1) {
+        ParsedFile& p = parsed[size_t(i)];
+        int expected = ParsedFile::kFree;
+        // Taken by the builder: so is everything before it.
+        if (!p.state.compare_exchange_strong(expected, ParsedFile::kTaken)) return;
+        ReadAndParse(dir, files[size_t(i)], p);
+        p.state.store(ParsedFile::kParsed, std::memory_order_release);
       }
     });
   int loaded = 0;
-  for (ParsedFile& p : parsed) {
-    // Rather than wait, the builder parses a file nobody has taken yet.
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> hold(lock);
-        if (p.ready) break;
-        if (next.load() >= n) {
-          parsedOne.wait(hold, [&] { return p.ready; });
-          break;
-        }
-      }
-      parseNext();
+  std::optional<ParsedFile> own;  // a file that a helper has not finished
+  for (size_t i = 0; i < n; ++i) {
+    ParsedFile* p = &parsed[i];
+    int state = ParsedFile::kFree;
+    if (p->state.compare_exchange_strong(state, ParsedFile::kTaken)) {
+      ReadAndParse(dir, files[i], *p);
+    } else if (state != ParsedFile::kParsed &&
+               p->state.load(std::memory_order_acquire) != ParsedFile::kParsed) {
+      ReadAndParse(dir, files[i], own.emplace());
+      p = &*own;
     }
-    if (!p.read) {
-      errors_.push_back({p.label, "", "", p.why, 0});
-    } else if (!p.parseError.what.empty()) {
-      errors_.push_back(std::move(p.parseError));
-    } else if (AddParsed(std::move(p.label), p.doc)) {
+    if (!p->read) {
+      errors_.push_back({p->label, "", "", p->why, 0});
+    } else if (!p->parseError.what.empty()) {
+      errors_.push_back(std::move(p->parseError));
+    } else if (AddParsed(std::move(p->label), p->doc)) {
       ++loaded;
     }
   }
   for (std::thread& h : helpers) h.join();
   // Freeing the documents is a fair part of the cost too: the helpers take it off this thread.
-  next = 0;
+  own.reset();
+  std::atomic<size_t> next{0};
   helpers.clear();
   for (size_t t = 0; t < helperCount; ++t)
     helpers.emplace_back([&] {
