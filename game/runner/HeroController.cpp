@@ -14,6 +14,7 @@
 #include "game/run/ButtonItemBuy.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/ShadowFixed.h"
+#include "game/track/Crossroads.h"
 #include "game/track/TerrainInformation.h"
 #include "game/vehicles/PlaySparksBoat.h"
 #include "game/vehicles/SkisController.h"
@@ -446,7 +447,8 @@ void HeroController::MoveRight(bool) { RequestLaneChange(false); }
 void HeroController::RequestLaneChange(bool left) {
   Modules& m = modules();
   if (m.statusGame != StatusGame::play || m.lockControll) return;
-  if (left && m.runCrossroads) return;
+  // A turn under way is not cut short by a swipe either way: the track would go on half turned.
+  if (m.runCrossroads) return;
   if (CheckCrossroads(left ? Vec3{-1, 0, 0} : Vec3{1, 0, 0})) return;
   bool atEdge = left ? numberLaneNew <= -1 : numberLaneNew >= 1;
   if (atEdge && (m.useBonus || Flying())) return;
@@ -1104,11 +1106,20 @@ void HeroController::AutoControlLast() {
 // ---------------------------------------------------------------------------------------------
 // Crossroads, periodic tick, tutorial
 
-bool HeroController::CheckCrossroads(Vec3) {
-  // The crossroads segments come with their own controller, which probes the side here and calls
-  // SetRunCrossroads; until then a lane change never meets one.
-  modules().runCrossroads = false;
-  return false;
+bool HeroController::CheckCrossroads(Vec3 direction) {
+  Modules& m = modules();
+  m.runCrossroads = false;
+  PhysicsWorld* physics = Physics();
+  if (!physics || !pointCheckRay) return false;
+  // The first solid thing that way: a wall or a train beside the runner hides a side road's end.
+  RaycastHit hit;
+  if (!physics->Raycast(pointCheckRay->transform().position(), direction, hit, PhysicsWorld::kInfinity,
+                        probeMask_, QueryTriggers::Ignore))
+    return false;
+  const Crossroads* side = hit.gameObject ? hit.gameObject->GetComponent<Crossroads>() : nullptr;
+  if (!side || !side->Open()) return false;
+  SetRunCrossroads(side->terrainCrossroads, direction.x < 0);
+  return m.runCrossroads;
 }
 
 void HeroController::SetRunCrossroads(GameObject* segment, bool leftDirect) {
