@@ -16,7 +16,6 @@ namespace {
 
 // Moving obstacles need this much more room at the start per unit of their own speed.
 constexpr float kTakeOffPerSpeed = 100;
-constexpr float kMoveScale = 50;
 constexpr float kShortObstacle = 3;
 constexpr float kHornHeight = 7, kHornSide = 5;
 constexpr float kClearBehindSide = 1.5f;

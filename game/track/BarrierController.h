@@ -25,6 +25,9 @@ class BarrierController : public Behaviour<BarrierController> {
   std::vector<GameObject*> listMaterials;  // parts that take the livery
   std::vector<Color> listLiveries;         // the liveries one is drawn from
 
+  // Units a second an obstacle drives per unit of its own speed, at game speed 1.
+  static constexpr float kMoveScale = 50;
+
   float distancePlay = 40;
   bool statusPlay = false;
   bool startNow = false;

@@ -110,6 +110,20 @@ struct Fixture {
 
 json& Field(json& seg, const char* name) { return seg["components"][0]["fields"][name]; }
 
+// Turns a fixture segment into a crossroads: an empty turning part in its middle (children[5]) and
+// the side lines' ends that a sideways swipe finds, on both sides or the left only.
+void MakeCrossroads(json& seg, bool bothSides) {
+  Field(seg, "objectRotate") = {{"ref", "Junction"}};
+  seg["children"].push_back({{"name", "Junction"}, {"children", json::array()}});
+  for (float side : {-1.0f, 1.0f}) {
+    if (side > 0 && !bothSides) continue;
+    json end =
+        Fixture::Box(side < 0 ? "TurnLeft" : "TurnRight", {side * 12, 3, 0}, {2, 8, 16}, "MCG-Terrain");
+    end["components"] = {{{"type", "Crossroads"}}};
+    seg["children"].push_back(end);
+  }
+}
+
 TEST(TrackContent, TheValidatorNamesEachKindOfFault) {
   EXPECT_TRUE(Fixture().Run().ok()) << Lines(Fixture().Run());
 
@@ -229,6 +243,26 @@ TEST(TrackContent, TheValidatorNamesEachKindOfFault) {
        "expected the name"},
       {"no water fog plane", [](Fixture& f) { f.index["world"]["children"] = json::array(); },
        "WaterFogPlane"},
+      {"a crossroads whose left side line is walled off a little way down",
+       [](Fixture& f) {
+         // Beside the straight line it is out of the way; turned ahead it stands across every lane.
+         MakeCrossroads(f.segments["Seg_B"], true);
+         json wall = Fixture::Box("Wall", {-7, 2, 0}, {1, 4, 16}, "MCG-Barrier");
+         wall["components"] = {{{"type", "BarrierInformation"}}};
+         f.segments["Seg_B"]["children"][5]["children"].push_back(wall);
+       },
+       "B turned left from lane -1"},
+      {"a crossroads with a side line on one side only",
+       [](Fixture& f) { MakeCrossroads(f.segments["Seg_B"], false); }, "on each side"},
+      {"a moving train met before its own segment starts",
+       [](Fixture& f) {
+         json t = Fixture::Box("Train", {5, 2, 4}, {3, 3.5f, 8}, "MCG-Barrier");
+         t["tag"] = "GroundTrain";
+         t["components"] = {
+             {{"type", "BarrierController"}, {"fields", {{"lengthBarrier", 8}, {"speedMove", -0.1}}}}};
+         f.segments["Seg_C"]["children"][1]["children"].push_back(t);
+       },
+       "a moving obstacle is met up to"},
   };
   for (const Case& c : cases) {
     Fixture f;

@@ -14,7 +14,9 @@
 #include "engine/scene/World.h"
 #include "game/core/GameLayers.h"
 #include "game/core/Modules.h"
+#include "game/track/BarrierController.h"
 #include "game/track/BarrierInformation.h"
+#include "game/track/Crossroads.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "game/track/TrackContent.h"
@@ -71,7 +73,50 @@ void StretchColliders(const GameObject& o, const GameObject& seg, bool inObstacl
   for (const GameObject* ch : o.children()) StretchColliders(*ch, seg, here, out);
 }
 
-Stretch StretchOf(const GameObject& seg, const TerrainInformation& info) {
+// How a segment is met: as laid, or turned at its crossroads (+1 left, -1 right) from its middle on.
+struct Meeting {
+  int turn = 0;
+  float unitsPerSpeed = 36;  // the track's units a second at game speed 1
+  float rangeRunObj = 150;   // where moving obstacles wake
+};
+
+bool Under(const GameObject& o, const GameObject* part) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == part) return true;
+  return false;
+}
+
+// A collider's box as the runner meets it: turned with the segment's turning part about the
+// segment's middle, and a moving obstacle's stretched over every place it can be met at.
+Bounds MetBounds(const Collider& c, const GameObject& seg, const TerrainInformation& info,
+                 const Meeting& how) {
+  Bounds b = c.bounds();
+  Vec3 lo = b.min(), hi = b.max();
+  if (how.turn != 0 && Under(c.gameObject(), info.objectRotate)) {
+    // A left turn takes the left side line ahead: (x, z) becomes (z, -x); a right one (-z, x).
+    Vec3 a = lo, e = hi;
+    if (how.turn > 0) {
+      lo.x = a.z, hi.x = e.z, lo.z = -e.x, hi.z = -a.x;
+    } else {
+      lo.x = -e.z, hi.x = -a.z, lo.z = a.x, hi.z = e.x;
+    }
+  }
+  for (const GameObject* o = &c.gameObject(); o && o != &seg; o = o->parent()) {
+    const BarrierController* drive = o->GetComponent<BarrierController>();
+    if (!drive || drive->speedMove >= 0) continue;
+    // It drives at the runner from when it wakes, k units for each the track brings it: met early
+    // by up to what it covers from its waking range, and passed k + 1 times as fast. It may also
+    // wake late (laid already within range), so every place in between counts.
+    const float k = -drive->speedMove * BarrierController::kMoveScale / how.unitsPerSpeed;
+    const float early = how.rangeRunObj * k / (1 + k);
+    hi.z = lo.z + (hi.z - lo.z) / (1 + k);
+    lo.z -= early;
+    break;
+  }
+  return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+Stretch StretchOf(const GameObject& seg, const TerrainInformation& info, const Meeting& how = {}) {
   Stretch st;
   st.length = info.lengthTerrain;
   int lanes = TrackValidator::LanesBuilt(seg);
@@ -86,7 +131,7 @@ Stretch StretchOf(const GameObject& seg, const TerrainInformation& info) {
       StretchColliders(*ch, seg, false, colliders);
   std::vector<Stretch::Piece> ramps;
   for (const Collider* c : colliders) {
-    Bounds b = c->bounds();
+    Bounds b = MetBounds(*c, seg, info, how);
     float bottom = b.min().y - ground, top = b.max().y - ground;
     if (bottom >= TrackValidator::kStandingHeight) continue;  // overhead
     bool ramp = !c->gameObject().GetComponent<BarrierInformation>() &&
@@ -110,6 +155,19 @@ Stretch StretchOf(const GameObject& seg, const TerrainInformation& info) {
     for (Stretch::Piece& p : st.pieces)
       if (p.kind == Stretch::block && p.lane == r.lane && std::fabs(p.z0 - r.z1) < 2 * kBodyRadius + 0.5f)
         p.kind = Stretch::walk;
+  }
+  if (how.turn != 0) {
+    // The turn is made with the segment's middle at the runner: the rest of it lies ahead.
+    const float half = st.length / 2;
+    std::vector<Stretch::Piece> ahead;
+    for (Stretch::Piece p : st.pieces) {
+      if (p.z1 <= half) continue;
+      p.z0 = std::max(0.0f, p.z0 - half);
+      p.z1 -= half;
+      ahead.push_back(p);
+    }
+    st.pieces = std::move(ahead);
+    st.length = half;
   }
   return st;
 }
@@ -355,6 +413,58 @@ class Checker {
     }
   }
 
+  // A moving train drives down its lane before the runner meets it: that stretch must be in its own
+  // segment, where the line is proved (what it drives through is not seen in the next one back).
+  void MovingRoom(const TerrainInformation& info, const std::string& file, float unitsPerSpeed, float range) {
+    for (GameObject* group : {info.containDisplays, info.containInsteads}) {
+      if (!group) continue;
+      for (const GameObject* o : group->children()) {
+        const BarrierController* drive = o->GetComponent<BarrierController>();
+        if (!drive || drive->speedMove >= 0) continue;
+        const float k = -drive->speedMove * BarrierController::kMoveScale / unitsPerSpeed;
+        const float front = o->transform().localPosition().z - drive->lengthBarrier / 2;
+        if (front - range * k / (1 + k) < -info.lengthTerrain / 2 + 2)
+          Error(file, o->Path(), "BarrierController.speedMove",
+                "a moving obstacle is met up to " + Num(range * k / (1 + k)) +
+                    " units before its place: it needs that much of its own segment ahead of it");
+      }
+    }
+  }
+
+  // A crossroads: a turning part with a side line to turn into on each side, a Crossroads whose
+  // segment is this one. True when the segment is one.
+  bool Crossroads(const GameObject& seg, const TerrainInformation& info, const std::string& file) {
+    std::vector<const vt::Crossroads*> sides;
+    FindCrossroads(seg, sides);
+    if (sides.empty()) return false;
+    if (!info.objectRotate) {
+      Error(file, seg.name(), "TerrainInformation.objectRotate",
+            "a crossroads segment needs the part that turns into the side line");
+      return false;
+    }
+    if (info.objectRotate->transform().localPosition() != Vec3{})
+      Error(file, info.objectRotate->Path(), "position",
+            "the turning part turns about the segment's middle: it must sit there");
+    bool left = false, right = false;
+    for (const vt::Crossroads* c : sides) {
+      if (c->terrainCrossroads && c->terrainCrossroads != &seg)
+        Error(file, c->gameObject().Path(), "Crossroads.terrainCrossroads", "names another segment");
+      if (Under(c->gameObject(), info.objectRotate))
+        Error(file, c->gameObject().Path(), "Crossroads",
+              "a side line's end must not turn with the rest, or the turned segment would offer the turn "
+              "again");
+      (c->gameObject().transform().position().x < 0 ? left : right) = true;
+    }
+    if (!left || !right)
+      Error(file, seg.name(), "Crossroads", "a crossroads needs a side line to turn into on each side");
+    return true;
+  }
+
+  static void FindCrossroads(const GameObject& o, std::vector<const vt::Crossroads*>& out) {
+    if (auto* c = o.GetComponent<vt::Crossroads>()) out.push_back(c);
+    for (const GameObject* ch : o.children()) FindCrossroads(*ch, out);
+  }
+
   static std::string Num(float v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.1f", double(v));
@@ -370,7 +480,8 @@ class Checker {
 // the first is entered by, at the start and the top speed.
 void SurvivableLines(Checker& check, const TrackContent& content,
                      const std::map<std::string, const TerrainInformation*>& byCode,
-                     const std::map<std::string, Stretch>& stretches, float unitsPerSpeed) {
+                     const std::map<std::string, Stretch>& stretches,
+                     const std::map<std::string, std::vector<std::string>>& turns, float unitsPerSpeed) {
   std::set<std::pair<std::string, std::string>> pairs;
   auto variantsOf = [&](const std::string& code) {
     std::vector<std::string> out = {code};
@@ -398,6 +509,9 @@ void SurvivableLines(Checker& check, const TrackContent& content,
   std::map<std::string, std::vector<std::string>> next;
   for (const auto& [a, b] : pairs)
     if (stretches.count(a) && stretches.count(b)) next[a].push_back(b);
+  // A turn goes on to what follows the crossroads.
+  for (const auto& [code, turned] : turns)
+    for (const std::string& t : turned) next[t] = next[code];
   for (float factor : {TrackValidator::StartSpeed(), TrackValidator::TopSpeed()}) {
     const float speed = unitsPerSpeed * factor;
     // The lanes each segment can be entered by and still be got through whatever follows: all of
@@ -426,8 +540,19 @@ void SurvivableLines(Checker& check, const TrackContent& content,
         }
       }
     }
+    // A runner turns from whichever lane it is in: each must leave a line.
+    for (const auto& [code, turned] : turns)
+      for (const std::string& t : turned)
+        for (int lane = -1; lane <= 1; ++lane)
+          if (!(entries[t] & (1u << (lane - kMinLane)))) {
+            const GameObject& seg = byCode.at(code)->gameObject();
+            check.Error(seg.name(), seg.name(), "objectRotate",
+                        "no survivable line after the crossroads is " + t + " from lane " +
+                            std::to_string(lane) + (brokenBy.count(t) ? " then " + brokenBy[t] : "") +
+                            " at " + Checker::Num(speed) + " units a second");
+          }
     for (const auto& [code, in] : entries) {
-      if (in) continue;
+      if (in || !byCode.count(code)) continue;
       const GameObject& seg = byCode.at(code)->gameObject();
       auto by = brokenBy.find(code);
       check.Error(seg.name(), seg.name(), "Displays",
@@ -465,6 +590,9 @@ int TrackValidator::LanesBuilt(const GameObject& segment) {
   std::vector<const Collider*> colliders;
   AllColliders(segment, colliders);
   const int terrain = Layers::FromName("MCG-Terrain");
+  // Where the runner comes onto it: a crossroads is wider at its middle, where its side lines cross.
+  const TerrainInformation* info = segment.GetComponent<TerrainInformation>();
+  const float z = info ? -info->lengthTerrain / 2 + 0.5f : 0.0f;
   auto covered = [&](float x) {
     for (const Collider* c : colliders) {
       const GameObject& o = c->gameObject();
@@ -472,7 +600,7 @@ int TrackValidator::LanesBuilt(const GameObject& segment) {
       Bounds b = c->bounds();
       bool level =
           std::fabs(b.max().y) < 0.3f || (o.CompareTag("WaterSurface") && std::fabs(b.max().y + 2.5f) < 0.3f);
-      if (level && b.min().x <= x && b.max().x >= x && b.min().z <= 0 && b.max().z >= 0) return true;
+      if (level && b.min().x <= x && b.max().x >= x && b.min().z <= z && b.max().z >= z) return true;
     }
     return false;
   };
@@ -493,6 +621,7 @@ TrackValidator::Report TrackValidator::Run(const std::filesystem::path& contentD
 
   std::map<std::string, const TerrainInformation*> byCode;
   std::map<std::string, Stretch> stretches;
+  std::map<std::string, std::string> files;
   for (const std::string& name : prefabs.Names()) {
     const GameObject* t = prefabs.Get(name);
     std::string file(prefabs.FileOf(name));
@@ -507,7 +636,7 @@ TrackValidator::Report TrackValidator::Run(const std::filesystem::path& contentD
       check.Error(file, name, "TerrainInformation.codeTerrain",
                   "the code \"" + info->codeTerrain + "\" is also " + it->second->gameObject().name() + "'s");
     check.Segment(*t, *info, file);
-    stretches[info->codeTerrain] = StretchOf(*t, *info);
+    files[info->codeTerrain] = file;
   }
 
   TrackContent content;
@@ -572,7 +701,26 @@ TrackValidator::Report TrackValidator::Run(const std::filesystem::path& contentD
       }
     }
   }
-  SurvivableLines(check, content, byCode, stretches, unitsPerSpeed);
+  // Met as the track brings it, moving obstacles driving at the runner; a crossroads also turned
+  // each way, a stretch of its own that follows on to whatever follows the segment.
+  Meeting how;
+  how.unitsPerSpeed = unitsPerSpeed;
+  how.rangeRunObj = Modules().rangeRunObj;
+  std::map<std::string, std::vector<std::string>> turns;
+  for (const auto& [code, info] : byCode) {
+    const GameObject& seg = info->gameObject();
+    stretches[code] = StretchOf(seg, *info, how);
+    check.MovingRoom(*info, files[code], how.unitsPerSpeed, how.rangeRunObj);
+    if (!check.Crossroads(seg, *info, files[code])) continue;
+    for (int turn : {1, -1}) {
+      Meeting turned = how;
+      turned.turn = turn;
+      const std::string name = code + (turn > 0 ? " turned left" : " turned right");
+      stretches[name] = StretchOf(seg, *info, turned);
+      turns[code].push_back(name);
+    }
+  }
+  SurvivableLines(check, content, byCode, stretches, turns, unitsPerSpeed);
   return report;
 }
 
