@@ -730,26 +730,33 @@ class Seg:
         self.coins, self.coins_instead = [], []
         self.parts = []
         self.info = {"codeTerrain": code, "lengthTerrain": length}
+        # A crossroads turns everything but these under one part; they stay where they are.
+        self.turning, self.fixed = False, []
 
     def prefab(self):
         info = dict(self.info)
-        info.update({"containDisplays": {"ref": "Displays"}, "containInsteads": {"ref": "Insteads"},
-                     "coinDisplays": {"ref": "CoinDisplays"}, "coinInsteads": {"ref": "CoinInsteads"},
-                     "objectTwoSide": {"ref": "Sides"}})
+        base = "Junction/" if self.turning else ""
+        info.update({"containDisplays": {"ref": base + "Displays"}, "containInsteads": {"ref": base + "Insteads"},
+                     "coinDisplays": {"ref": base + "CoinDisplays"}, "coinInsteads": {"ref": base + "CoinInsteads"},
+                     "objectTwoSide": {"ref": base + "Sides"}})
+        if self.turning:
+            info["objectRotate"] = {"ref": "Junction"}
         for i, c in enumerate(self.coins):
             c["name"] = "Line%d" % i
         for i, c in enumerate(self.coins_instead):
             c["name"] = "Line%d" % i
         for o in self.insteads:
             o["active"] = False
-        lay_obstacle_refs("Displays", self.displays)
-        lay_obstacle_refs("Insteads", self.insteads)
+        lay_obstacle_refs(base + "Displays", self.displays)
+        lay_obstacle_refs(base + "Insteads", self.insteads)
         children = self.parts + [
             group("Displays", children=self.displays),
             group("Insteads", children=self.insteads),
             group("CoinDisplays", children=[group("Lines", children=self.coins)]),
             group("CoinInsteads", children=[group("Lines", children=self.coins_instead)]),
         ]
+        if self.turning:
+            children = [group("Junction", children=children)] + self.fixed
         return {"name": "Seg_" + self.code, "components": [{"type": "TerrainInformation", "fields": info}],
                 "children": children}
 
@@ -1005,6 +1012,139 @@ def seg_crossing(p, rng, code, style):
 
 
 # --------------------------------------------------------------------------------------------
+# Crossroads: a side line crosses the line; a swipe on the crossing turns the track into it
+
+
+CROSS_HALF = LANE + LANE / 2 + 0.5  # half the side line's width, the line's own: the crossing is square
+
+
+def cross_walls(length, half, color):
+    """Side walls of the line before and after the crossing and of both side lines, open at the crossing."""
+    kids = []
+    reach = length / 2 - half
+
+    def wall(name, pos, size, side_of_line):
+        o = solid(name, pos, size, BARRIER)
+        o["components"] = [barrier_info("back", wall=side_of_line, support_skis=True)]
+        kids.append(o)
+        kids.append(mesh("Kerb", (pos[0], 0.35, pos[2]), (size[0], 0.7, size[2]), color))
+
+    for end in (-1, 1):  # before and after the crossing
+        for side, name in ((-1, "left"), (1, "right")):
+            wall("Side", (side * (half + 0.8), WALL_HEIGHT / 2, end * (half + reach / 2)), (1.6, WALL_HEIGHT, reach),
+                 name)
+    for arm in (-1, 1):  # the side lines; which of their walls is on the left once the track turns into them
+        for z_side in (-1, 1):
+            name = ("right" if z_side > 0 else "left") if arm < 0 else ("left" if z_side > 0 else "right")
+            wall("SideLine", (arm * (half + reach / 2), WALL_HEIGHT / 2, z_side * (half + 0.8)),
+                 (reach, WALL_HEIGHT, 1.6), name)
+    return group("Walls", children=kids)
+
+
+def side_lines(p, length, half):
+    """The side line's ground, sleepers and rails, across the crossing and out to the segment's edge."""
+    reach = length / 2 - half
+    kids = []
+    for arm in (-1, 1):
+        cx = arm * (half + reach / 2)
+        kids.append(solid("SideBed", (cx, -0.5, 0), (reach, 1.0, 2 * half), TERRAIN))
+        for x, l in pieces(reach):
+            kids.append(mesh("Ballast", (cx + x, -0.02, 0), (l, 1, 2 * half), p.ballast, shape="plane"))
+            kids.append(mesh("BallastSide", (cx + x, -0.45, 0), (l, 0.8, 2 * half + 0.6), p.ballast_dark))
+    for lane in (-1, 0, 1):
+        z = LANE * lane
+        n = int(length / SLEEPER_STEP)
+        for i in range(n):
+            x = -length / 2 + SLEEPER_STEP * (i + 0.5)
+            if abs(x) > half:  # the crossing keeps the line's own sleepers
+                kids.append(mesh("Sleeper", (x, 0.06, z), (0.45, 0.12, 2.6), p.sleeper))
+        for side in (-0.72, 0.72):
+            for x, l in pieces(length):
+                kids.append(mesh("Rail", (x, 0.2, z + side), (l, 0.16, 0.12), p.rail))
+    return group("SideLines", children=kids)
+
+
+def turn_signs(p, half):
+    """What tells a runner at a glance that the line can be left here: arrows over the line before
+    the crossing, yellow stop lines where the side lines open, and a lit post at each corner."""
+    amber, glow = (1.0, 0.8, 0.1), (0.8, 0.55, 0.05)
+    z = -half - 4
+    kids = [mesh("Leg", (side * 8.6, 3.8, z), (0.4, 7.6, 0.4), p.girder) for side in (-1, 1)]
+    kids.append(mesh("Beam", (0, 7.3, z), (17.6, 0.5, 0.5), p.girder))
+    for side in (-1, 1):
+        board = [mesh("Board", (0, 0, 0), (4.6, 1.8, 0.2), (0.1, 0.22, 0.45), shape="bevelbox"),
+                 mesh("Shaft", (side * 0.4, 0, -0.14), (2.4, 0.45, 0.08), amber, emissive=glow),
+                 mesh("Head", (-side * 1.2, 0, -0.14), (1.2, 1.1, 0.08), amber, shape="cone",
+                      rot=(0, 0, 90 * side), emissive=glow)]
+        kids.append(group("Arrow", (side * LANE, 6.1, z), children=board))
+    for arm in (-1, 1):
+        kids.append(mesh("StopLine", (arm * (half - 0.3), 0.04, 0), (0.5, 1, 2 * half - 1), amber, shape="plane",
+                         emissive=glow))
+        for z_side in (-1, 1):
+            post = (arm * (half + 1.6), 0, z_side * (half + 1.6))
+            kids.append(group("CornerLamp", post, children=[
+                mesh("Pole", (0, 2, 0), (0.3, 4, 0.3), p.post, shape="cylinder"),
+                mesh("Light", (0, 4.2, 0), (0.6, 0.6, 0.6), amber, shape="sphere", emissive=glow)]))
+    return group("TurnSigns", children=kids)
+
+
+def cross_sides(p, rng, length, half, style):
+    """The four corners between the lines: ground and what the scene puts beside its line."""
+    kids = []
+    edge = half + 1.6
+    span = length / 2 - edge
+    for xs in (-1, 1):
+        for zs in (-1, 1):
+            c = (xs * (edge + span / 2), zs * (edge + span / 2))
+            kids.append(mesh("Ground", (c[0], -0.05, c[1]), (span, 1, span), p.verge, shape="plane"))
+            x, z = xs * (edge + rng.uniform(5, 8)), zs * (edge + rng.uniform(5, 8))
+            if style == "city":
+                kids.append(building(p, rng, "Building", x, z, rng.uniform(7, 10), xs))
+            elif style == "freight":
+                kids.append(container_stack(p, rng, "Containers", x, z, xs))
+            else:
+                kids.append(palm(p, rng, "Palm", x, z))
+    # Beyond the segment's square the ground goes on, so the side lines do not end in the void.
+    for xs in (-1, 1):
+        kids.append(side_strip(p, "Verge", xs * (length / 2 + 18), 36, length, p.verge))
+    return group("Sides", children=kids)
+
+
+def arm_coins(name, arm, half, length, count=6):
+    """A coin line down the middle of a side line: what a turn pays."""
+    step = (length / 2 - half - 3) / (count - 1)
+    kids = [coin("Coin%d" % i, arm * (half + 2 + step * i), 1.0, 0) for i in range(count)]
+    return group(name, children=kids,
+                 components=[{"type": "ItemInformation", "fields": {"typeItem": 0}}, {"type": "CheckUsingDouble"}])
+
+
+def turn_probe(name, arm, length, half):
+    """Where a sideways swipe on the crossing finds the side line: a solid at the side line's far end,
+    beside the crossing only. It stays put while the rest turns, and a turned crossing is not open."""
+    return dict(solid(name, (arm * (length / 2 - 1), 3, 0), (2, 8, 2 * half), TERRAIN),
+                components=[{"type": "Crossroads"}])
+
+
+def seg_crossroads(p, rng, code, style):
+    """The line crosses a side line. A runner who swipes on the crossing turns into the side line and
+    runs on down it; one who does not runs straight on, where a train stands in the middle."""
+    L, half = 50, CROSS_HALF
+    s = Seg(code, L)
+    s.turning = True
+    s.info["supportMenu"] = False
+    s.parts += [track_bed(p, L, s.lanes), side_lines(p, L, half), cross_sides(p, rng, L, half, style),
+                cross_walls(L, half, p.ballast_dark), turn_signs(p, half)]
+    s.displays += [train(p, rng, "TrainAhead", 0, half + 8, 14), low_barrier(p, "LowAhead", -1, half + 6)]
+    s.coins.append(coin_line("", 0, -L / 2 + 3, 5))
+    s.coins += [arm_coins("", arm, half, L) for arm in (-1, 1)]
+    s.coins.append(coin_line("", 1, half + 3, 5))
+    s.insteads.append(low_barrier(p, "LowAlt", 1, L / 2 - 4))
+    s.coins_instead.append(coin_line("", -1, -L / 2 + 3, 4))
+    s.fixed += [turn_probe("TurnLeft", -1, L, half), turn_probe("TurnRight", 1, L, half)]
+    return s
+
+
+# --------------------------------------------------------------------------------------------
 # Bonus road and temple segments
 
 
@@ -1172,6 +1312,7 @@ def normal_scene(prefix, p, style, seed):
         seg_barriers(p, rng, c(2) + "b", style, mirror=True),
         seg_train_row(p, rng, c(3) + "b", style, mirror=True),
         seg_mixed(p, rng, c(10) + "b", style, mirror=True),
+        seg_crossroads(p, rng, c(14), style),
     ]
     variants = {c(2): [c(2) + "b"], c(3): [c(3) + "b"], c(10): [c(10) + "b"]}
     # The day's tokens, beside the coin lines.
@@ -1182,10 +1323,10 @@ def normal_scene(prefix, p, style, seed):
             s.info["listTerrainRan"] = variants[s.code]
             s.info["percentRan"] = 35
     orders = {
-        "city": [1, 2, 3, 11, 4, 9, 6, 10, "2b", 12, "3b", 7, 8, 5, 13, "10b"],
-        "freight": [1, 5, 2, 10, 4, 9, 6, 3, "2b", 12, "10b", 7, 8, 13, 11, "3b"],
+        "city": [1, 2, 3, 11, 4, 9, 6, 10, "2b", 12, 14, "3b", 7, 8, 5, 13, "10b"],
+        "freight": [1, 5, 2, 10, 4, 9, 14, 6, 3, "2b", 12, "10b", 7, 8, 13, 11, "3b"],
         # a longer stretch by the sea: two water segments, then the bridge
-        "seaside": [1, 8, 8, 7, 2, 11, 3, 12, 4, "2b", 10, 6, "3b", 13, 9, 5, "10b"],
+        "seaside": [1, 8, 8, 7, 2, 11, 3, 12, 4, "2b", 10, 14, 6, "3b", 13, 9, 5, "10b"],
     }
     order = [c(n) if isinstance(n, int) else c(int(n[:-1])) + "b" for n in orders[style]]
     return segs, order, variants
