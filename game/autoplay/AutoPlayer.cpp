@@ -27,6 +27,14 @@ constexpr float kRoomToChange = 8;
 constexpr float kSameThing = 3;
 
 float Nearest(float a, float b) { return a < 0 ? b : (b < 0 ? a : std::min(a, b)); }
+
+// A lane whose next barrier comes before a lane change into it is over, and the jump or roll with
+// it, is not entered yet: a wall still far enough off here can wait until that barrier is passed.
+constexpr float kEnterSeconds = 0.3f;
+bool TooSoonToEnter(const AutoPlayer::Lane& l, float speed) {
+  const float d = Nearest(l.low, l.high);
+  return d >= 0 && d < speed * kEnterSeconds;
+}
 }  // namespace
 
 AutoPlayer::AutoPlayer(const AutoPlayer& o)
@@ -93,6 +101,7 @@ AutoPlayer::Move AutoPlayer::Choose(const Lane* lanes, int minLane, int maxLane,
     float bestFree = free(now);
     for (int l : {now - 1, now + 1}) {
       if (l < minLane || l > maxLane || at(l).beside) continue;
+      if (TooSoonToEnter(at(l), speed) && free(now) > speed * kEnterSeconds) continue;
       if (free(l) > bestFree + 1) {
         best = l;
         bestFree = free(l);
