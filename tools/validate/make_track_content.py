@@ -19,6 +19,7 @@ SCENES = os.path.join(ROOT, "content", "scenes")
 CHARACTERS = os.path.join(ROOT, "content", "characters")
 
 LANE = 5.0          # lane spacing; lane i sits at x = 5 * i
+MOVING = -0.2       # a moving train's own speed: 10 units a second at game speed 1, the track's 36
 SLEEPER_STEP = 2.0  # sleepers along a lane
 PIECE = 10.0        # long parts are cut into pieces this long so the world bend curves them
 
@@ -122,10 +123,11 @@ def lane_marker(lanes, length):
 # Obstacles, pickups and coins
 
 
-def train(p, rng, name, lane, z, length, livery=None):
-    """A parked train in a lane; its root carries the contact collider and the train tag."""
+def train(p, rng, name, lane, z, length, livery=None, speed=0.0):
+    """A train in a lane; its root carries the contact collider and the train tag. A moving one
+    (speed below 0) drives at the runner once it wakes, headlights blazing, and sounds its horn."""
     body, stripe = livery or rng.choice(p.liveries)
-    if getattr(p, "wagons", False) and rng.random() < 0.6:
+    if getattr(p, "wagons", False) and rng.random() < 0.6 and not speed:
         return freight_wagon(p, rng, name, lane, z, length)
     kids = [
         mesh("Body", (0, 2.25, 0), (3.1, 3.7, length), body, shape="bevelbox"),
@@ -138,9 +140,32 @@ def train(p, rng, name, lane, z, length, livery=None):
     ]
     for bz in (-length / 2 + 2.2, length / 2 - 2.2):
         kids.append(mesh("Bogie", (0, 0.45, bz), (2.4, 0.6, 3.0), (0.15, 0.15, 0.17)))
+    if speed:
+        kids += moving_train_lights(length)
     o = {"name": name, "tag": "GroundTrain", "layer": BARRIER, "position": r3((LANE * lane, 0, z)),
          "collider": {"type": "box", "center": [0, 2.25, 0], "size": r3((3.0, 3.7, length))}, "children": kids}
-    return obstacle(o, length, "back", [b for b, _ in p.liveries], ["Body"])
+    o = obstacle(o, length, "back", [b for b, _ in p.liveries], ["Body"], speed=speed)
+    if speed:
+        fields = o["components"][0]["fields"]
+        fields.update({"audioHorn": "whistle", "listLights": "Flashers", "distancePlay": 60})
+    return o
+
+
+def moving_train_lights(length):
+    """What tells a train that is coming from one that stands: its headlights always on with their
+    beams on the track ahead of it, and flashers that come on with its horn."""
+    front = -length / 2
+    white, glow = (1, 1, 0.92), (1, 1, 0.85)
+    kids = [mesh("Headlight", (side * 0.9, 1.1, front - 0.1), (0.6, 0.45, 0.12), white, emissive=glow)
+            for side in (-1, 1)]
+    kids.append(mesh("CabLight", (0, 3.9, front - 0.1), (0.5, 0.35, 0.12), white, emissive=glow))
+    kids.append(mesh("Beam", (0, 0.9, front - 3.2), (2.6, 6.0, 1.4), (1, 0.96, 0.75, 0.22), shape="cone",
+                     rot=(90, 0, 0), transparent=True, emissive=(0.5, 0.48, 0.35)))
+    red, red_glow = (1, 0.15, 0.1), (1, 0.1, 0.05)
+    kids.append(group("Flashers", active=False, children=[
+        mesh("Flasher", (side * 1.2, 4.3, front + 0.3), (0.45, 0.45, 0.45), red, shape="sphere", emissive=red_glow)
+        for side in (-1, 1)]))
+    return kids
 
 
 def freight_wagon(p, rng, name, lane, z, length):
@@ -556,6 +581,8 @@ def lay_obstacle_refs(group_name, objs):
             f = c.get("fields", {})
             if c["type"] == "BarrierController" and "listMaterials" in f:
                 f["listMaterials"] = [{"ref": "%s/%s/%s" % (group_name, o["name"], n)} for n in f["listMaterials"]]
+            if c["type"] == "BarrierController" and isinstance(f.get("listLights"), str):
+                f["listLights"] = {"ref": "%s/%s/%s" % (group_name, o["name"], f["listLights"])}
 
 # --------------------------------------------------------------------------------------------
 # Scenery along the sides
@@ -817,8 +844,10 @@ def seg_station(p, rng, code, style, lanes):
              platform(p, "PlatformRight", max(xs) + LANE / 2 + 2.5, L, 1)]
     s = standard(p, rng, code, L, style, lanes, extra_sides=plats)
     wide = lanes_for(lanes)
-    s.displays += [train(p, rng, "TrainA", wide[0], 0, 25), train(p, rng, "TrainB", wide[-1], 8, 20),
-                   low_barrier(p, "Low", wide[1], -16)]
+    # Five lanes leave room for a train that comes in along the outer line.
+    s.displays.append(train(p, rng, "TrainA", wide[0], 0, 25))
+    s.displays += [train(p, rng, "TrainB", wide[-1], 16, 20, speed=MOVING) if lanes == 5 else
+                   train(p, rng, "TrainB", wide[-1], 8, 20), low_barrier(p, "Low", wide[1], -16)]
     if lanes == 5:
         s.displays += [train(p, rng, "TrainC", 0, 10, 15), high_barrier(p, "High", 1, -4)]
     s.coins.append(coin_line("", wide[1], -8, 8))
@@ -867,11 +896,13 @@ def seg_tunnel(p, rng, code, style):
         for side in (-1, 1):
             kids.append(mesh("Light", (side * 7.7, 6.5, z), (0.1, 0.3, 1.2), (1, 0.85, 0.6), emissive=(0.9, 0.7, 0.4)))
     s.parts.append(group("Tunnel", children=kids))
-    s.displays += [train(p, rng, "Train", -1, 5, 25), low_barrier(p, "Low", 1, -12), high_barrier(p, "High", 0, 14)]
+    # A train comes down the left line through the tunnel: the rest of that line is left to it.
+    s.displays += [train(p, rng, "Train", -1, 15, 20, speed=MOVING), low_barrier(p, "Low", 1, -12),
+                   high_barrier(p, "High", 0, 14)]
     s.coins.append(coin_line("", 0, -20, 9))
     s.coins.append(coin_line("", 1, 0, 8))
     s.insteads.append(low_barrier(p, "LowAlt", 0, -4))
-    s.coins_instead.append(coin_line("", -1, -24, 5))
+    s.coins_instead.append(coin_line("", 1, -24, 5))
     return s
 
 
@@ -898,7 +929,10 @@ def seg_bridge(p, rng, code, style):
     s.parts.append(group("Bridge", children=kids))
     s.parts.append(group("Sides", children=[side_strip(p, "FarBank", side * 45, 30, L, p.verge) for side in (-1, 1)]))
     s.parts.append(track_walls(s.lanes, L, p.girder))
-    s.displays += [low_barrier(p, "Low", 0, -8), train(p, rng, "Train", 1, 6, 20)]
+    if style == "seaside":
+        s.displays += [low_barrier(p, "Low", 0, -8), train(p, rng, "Train", 1, 6, 20)]
+    else:  # a train crosses the bridge towards the runner
+        s.displays += [low_barrier(p, "Low", 0, -8), train(p, rng, "Train", 1, 16, 12, speed=MOVING)]
     s.coins.append(coin_line("", -1, -14, 10))
     s.insteads.append(high_barrier(p, "HighAlt", -1, 12))
     s.coins_instead.append(coin_line("", 0, 6, 5))
@@ -938,13 +972,15 @@ def seg_water(p, rng, code, style):
             side.append(mesh("Bollard", (sd * 9.2, 0.35, -L / 2 + 5 + 10 * i), (0.5, 0.7, 0.5), p.post, shape="cylinder"))
     s.parts.append(scenery(p, rng, L, [-1, 0, 1], style, side))
     s.parts.append(track_walls([-1, 0, 1], L, p.quay))
-    s.displays += [buoy(p, "BuoyLeft", -1, -6), buoy(p, "BuoyRight", 1, 8)]
+    # The buoys stand where a runner coming off the land has come down on the water: one that jumps
+    # the first does it from the boat, not on its way down, which would carry it over the water.
+    s.displays += [buoy(p, "BuoyLeft", -1, 0), buoy(p, "BuoyRight", 1, 6)]
     # The way out of the water: a ramp in every lane near the end throws the boat up and onto the
     # land that may follow (a water stretch that follows lands it back on the water).
     s.displays += [water_ramp(p, "WaterRamp%d" % (lane + 1), lane, L / 2 - 6) for lane in (-1, 0, 1)]
     s.coins.append(coin_line("", 0, -16, 8, y=-1.2))
-    s.coins.append(coin_line("", -1, 2, 6, y=-1.2))
-    s.insteads.append(buoy(p, "BuoyAlt", 0, 12))
+    s.coins.append(coin_line("", -1, 3, 5, y=-1.2))
+    s.insteads.append(buoy(p, "BuoyAlt", 0, 10))
     s.coins_instead.append(coin_line("", 1, -14, 5, y=-1.2))
     return s
 
