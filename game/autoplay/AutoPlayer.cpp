@@ -9,6 +9,7 @@
 #include "game/core/GameLayers.h"
 #include "game/run/PageMainGame.h"
 #include "game/runner/HeroController.h"
+#include "game/track/BarrierController.h"
 #include "game/track/TerrainController.h"
 
 namespace vt {
@@ -25,6 +26,11 @@ constexpr float kSwipe = 140;  // screen pixels, well past the page's threshold
 constexpr float kRoomToChange = 8;
 // Hits this close together along a lane are faces of one thing.
 constexpr float kSameThing = 3;
+// How much farther the wall ray reaches, to see a train coming at the runner as soon as a standing
+// one: at most this many times the track's speed closing.
+constexpr float kOncomingReach = 1.6f;
+// How far down it looks for where an airborne runner lands.
+constexpr float kLandingReach = 30;
 
 float Nearest(float a, float b) { return a < 0 ? b : (b < 0 ? a : std::min(a, b)); }
 
@@ -66,7 +72,8 @@ AutoPlayer::Lane AutoPlayer::Look(PhysicsWorld& physics, Vec3 feet, float x, flo
   RaycastHit hit;
   // Three heights: a wall (a train) fills all of them, a low barrier only the lowest, a bar overhead
   // only the highest. The middle one sees trains alone, even behind a barrier or under a bar.
-  if (physics.Raycast({x, feet.y + midRay, feet.z}, ahead, hit, look, kBarriers)) lane.wall = hit.distance;
+  if (physics.Raycast({x, feet.y + midRay, feet.z}, ahead, hit, look * kOncomingReach, kBarriers))
+    if (float d = Oncoming(hit); d <= look) lane.wall = d;
   auto before = [&lane](float d) { return lane.wall < 0 || d < lane.wall - kSameThing; };
   if (physics.Raycast({x, feet.y + lowRay, feet.z}, ahead, hit, look, kBarriers) && before(hit.distance))
     lane.low = hit.distance;
@@ -87,6 +94,34 @@ AutoPlayer::Lane AutoPlayer::Look(PhysicsWorld& physics, Vec3 feet, float x, flo
   // A train alongside: a ray that starts inside a box does not see it, an overlap does.
   lane.beside = physics.OverlapSphere({x, feet.y + 1.5f, feet.z + 1}, 1.6f, near_, kBarriers) > 0;
   return lane;
+}
+
+// A roll lasts longer than the gap between a bar overhead and a barrier low down behind it: a
+// jump stands the runner up and clears the barrier, as a player does.
+AutoPlayer::Move AutoPlayer::OutOfRoll(HeroController& hero, const Lane& here, float speed) const {
+  if (!hero.isDown || !hero.IsFinishJump() || here.low < 0 || here.low > speed * jumpSeconds)
+    return Move::none;
+  return here.high >= 0 && here.high < here.low ? Move::none : Move::up;
+}
+
+// In the air the runner comes down on whatever is under it: the lanes are looked at from there, or a
+// train ahead would pass under the rays of a high jump until the runner lands in front of it.
+Vec3 AutoPlayer::LookFrom(PhysicsWorld& physics, Vec3 feet, bool grounded) const {
+  RaycastHit hit;
+  if (!grounded &&
+      physics.Raycast(feet, Vec3{0, -1, 0}, hit, kLandingReach, kGround | kBarriers, QueryTriggers::Ignore))
+    feet.y = hit.point.y;
+  return feet;
+}
+
+// Moving trains: one that drives at the runner closes faster than the track brings it. Its distance
+// counts as a standing one's with the same time to contact, so every choice below sees it in time.
+float AutoPlayer::Oncoming(const RaycastHit& hit) const {
+  const BarrierController* drive =
+      hit.gameObject ? hit.gameObject->GetComponent<BarrierController>() : nullptr;
+  if (!drive || drive->speedMove >= 0 || !drive->startNow || trackSpeed_ <= 0) return hit.distance;
+  const float own = -drive->speedMove * BarrierController::kMoveScale * session_(*this).modules.speedGameNow;
+  return hit.distance * trackSpeed_ / (trackSpeed_ + own);
 }
 
 AutoPlayer::Move AutoPlayer::Choose(const Lane* lanes, int minLane, int maxLane, int now, float speed,
@@ -153,16 +188,18 @@ void AutoPlayer::Think() {
   const float speed = (track ? track->numEditSpeed : 36.0f) * std::max(m.speedGameNow, m.speedGame) *
                       std::max(m.speedAddMoreUse, 1.0f);
   const float look = std::max(minLook, speed * lookSeconds);
+  trackSpeed_ = speed;
   int minLane = -1, maxLane = 1;
   HeroController::ValidLanes(hero->GetTotalLaneNow(), minLane, maxLane);
   maxLane = std::min(maxLane, minLane + kMaxLanes - 1);
-  const Vec3 feet = runner->transform().position();
+  const Vec3 feet = LookFrom(*physics, runner->transform().position(), hero->IsFinishJump());
   Lane lanes[kMaxLanes];
   for (int l = minLane; l <= maxLane; ++l)
     lanes[l - minLane] = Look(*physics, feet, float(l) * hero->moveLeftRight, look);
   const int now = std::clamp(hero->numberLaneNew, minLane, maxLane);
   const bool grounded = hero->IsFinishJump() && !hero->isDown;
   Move move = Choose(lanes, minLane, maxLane, now, speed, look, jumpSeconds, rollSeconds, grounded);
+  if (move == Move::none) move = OutOfRoll(*hero, lanes[now - minLane], speed);
   if (move == Move::none) return;
   // A lane change still under way finishes before the next one.
   if ((move == Move::left || move == Move::right) && !hero->doneMoveLeftRight) return;

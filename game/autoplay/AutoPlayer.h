@@ -16,6 +16,7 @@ class HeroController;
 class Collider;
 class InputQueue;
 class PhysicsWorld;
+struct RaycastHit;
 
 class AutoPlayer : public Behaviour<AutoPlayer> {
   VT_COMPONENT(AutoPlayer)
@@ -76,6 +77,12 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
   };
   void Think();
   Lane Look(PhysicsWorld& physics, Vec3 feet, float x, float look);
+  // A jump out of a roll when a barrier low down comes before the roll is over.
+  Move OutOfRoll(HeroController& hero, const Lane& here, float speed) const;
+  // Where it looks from: the feet, or where an airborne runner will come down.
+  Vec3 LookFrom(PhysicsWorld& physics, Vec3 feet, bool grounded) const;
+  // The distance of a wall hit as a standing obstacle's of the same time to contact.
+  float Oncoming(const RaycastHit& hit) const;
   void Swipe(Move m);
 
   Hook hook_;
@@ -83,6 +90,7 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
   int wait_ = 0;
   int moves_ = 0;
   std::vector<Collider*> near_;  // the overlap's answers, kept so a frame allocates nothing
+  float trackSpeed_ = 0;         // units a second the track comes at, this frame
   SessionRef session_;
 };
 
