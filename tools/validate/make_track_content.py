@@ -156,11 +156,12 @@ def moving_train_lights(length):
     beams on the track ahead of it, and flashers that come on with its horn."""
     front = -length / 2
     white, glow = (1, 1, 0.92), (1, 1, 0.85)
-    kids = [mesh("Headlight", (side * 0.9, 1.1, front - 0.1), (0.6, 0.45, 0.12), white, emissive=glow)
+    kids = [mesh("Headlight", (side * 0.9, 1.1, front - 0.1), (0.9, 0.7, 0.14), white, shape="sphere", emissive=glow)
             for side in (-1, 1)]
-    kids.append(mesh("CabLight", (0, 3.9, front - 0.1), (0.5, 0.35, 0.12), white, emissive=glow))
-    kids.append(mesh("Beam", (0, 0.9, front - 3.2), (2.6, 6.0, 1.4), (1, 0.96, 0.75, 0.22), shape="cone",
-                     rot=(90, 0, 0), transparent=True, emissive=(0.5, 0.48, 0.35)))
+    kids.append(mesh("CabLight", (0, 3.9, front - 0.1), (0.8, 0.5, 0.14), white, shape="sphere", emissive=glow))
+    kids.append(mesh("Nose", (0, 0.55, front - 0.08), (3.0, 0.5, 0.1), (1.0, 0.85, 0.1), emissive=(0.7, 0.55, 0.05)))
+    kids.append(mesh("Beam", (0, 0.7, front - 4.0), (3.0, 8.0, 1.2), (1, 0.97, 0.8, 0.4), shape="cone",
+                     rot=(90, 0, 0), transparent=True, emissive=(0.8, 0.78, 0.6)))
     red, red_glow = (1, 0.15, 0.1), (1, 0.1, 0.05)
     kids.append(group("Flashers", active=False, children=[
         mesh("Flasher", (side * 1.2, 4.3, front + 0.3), (0.45, 0.45, 0.45), red, shape="sphere", emissive=red_glow)
@@ -1108,10 +1109,11 @@ def turn_signs(p, half):
     kids = [mesh("Leg", (side * 8.6, 3.8, z), (0.4, 7.6, 0.4), p.girder) for side in (-1, 1)]
     kids.append(mesh("Beam", (0, 7.3, z), (17.6, 0.5, 0.5), p.girder))
     for side in (-1, 1):
+        # Each arrow points out to its own side: the head at the outer end, the tip towards the side line.
         board = [mesh("Board", (0, 0, 0), (4.6, 1.8, 0.2), (0.1, 0.22, 0.45), shape="bevelbox"),
-                 mesh("Shaft", (side * 0.4, 0, -0.14), (2.4, 0.45, 0.08), amber, emissive=glow),
-                 mesh("Head", (-side * 1.2, 0, -0.14), (1.2, 1.1, 0.08), amber, shape="cone",
-                      rot=(0, 0, 90 * side), emissive=glow)]
+                 mesh("Shaft", (-side * 0.4, 0, -0.14), (2.4, 0.45, 0.08), amber, emissive=glow),
+                 mesh("Head", (side * 1.2, 0, -0.14), (1.2, 1.1, 0.08), amber, shape="cone",
+                      rot=(0, 0, -90 * side), emissive=glow)]
         kids.append(group("Arrow", (side * LANE, 6.1, z), children=board))
     for arm in (-1, 1):
         kids.append(mesh("StopLine", (arm * (half - 0.3), 0.04, 0), (0.5, 1, 2 * half - 1), amber, shape="plane",
