@@ -2,13 +2,16 @@
 // track, and the bot, through the swipes it feeds the page, gets out of its way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameLayers.h"
 #include "game/runner/HeroController.h"
+#include "game/track/BarrierController.h"
 #include "tests/game/GameScene.h"
 #include "tests/game/TrackGame.h"
 
@@ -69,6 +72,50 @@ TEST(AutoPlayerTest, SwitchedOffItLeavesTheRunnerAlone) {
   Passing train = Meet({"Train", {3, 3.7f, 12}, 0}, "5:autoplay-on,10:autoplay-off");
   EXPECT_EQ(train.lane, 0);
   EXPECT_LT(train.height, 0.5f);
+}
+
+// Coins down the next lane, and behind them a train driving at the runner twice as fast as the track
+// brings a standing one: by its distance it is far enough off to take the coins, by its time to
+// contact it is not. Returns the nearest the runner came to that lane while the train was ahead.
+int NearestLaneWhileATrainComes(float ownSpeed) {
+  GameScene g;
+  g.Script("5:autoplay-on");
+  g.Run(30);
+  g.m.speedGameNow = g.m.speedGame;
+  const Vec3 feet = g.runner().transform().position();
+  std::vector<GameObject*> coins;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* coin = coins.emplace_back(g.world.CreateObject("Coin"));
+    coin->setLayer(GameLayers::kItem);
+    auto* c = coin->AddComponent<BoxCollider>();
+    c->size = {1, 1, 1};
+    c->isTrigger = true;
+  }
+  GameObject* train = g.world.CreateObject("Train");
+  train->setLayer(GameLayers::kBarrier);
+  auto* box = train->AddComponent<BoxCollider>();
+  box->size = {3, 3.7f, 12};
+  box->center = {0, 1.85f, 6};
+  auto* drive = train->AddComponent<BarrierController>();
+  drive->speedMove = -ownSpeed / (BarrierController::kMoveScale * g.m.speedGame);
+  drive->startNow = true;
+  const float track = 36 * g.m.speedGame * GameScene::kFrame, own = ownSpeed * GameScene::kFrame;
+  int nearest = g.hero().numberLaneNew;
+  float coinZ = 14, z = 50;
+  // Until the train's far end is level with the runner.
+  for (; z > -12; z -= track + own, coinZ -= track) {
+    for (size_t i = 0; i < coins.size(); ++i)
+      coins[i]->transform().setPosition({-5, feet.y + 1, coinZ + 2 * float(i)});
+    train->transform().setPosition({-5, feet.y, z});
+    g.Run(1);
+    nearest = std::min(nearest, g.hero().numberLaneNew);
+  }
+  return nearest;
+}
+
+TEST(AutoPlayerTest, ATrainDrivingAtTheRunnerKeepsItOutOfThatLane) {
+  EXPECT_EQ(NearestLaneWhileATrainComes(36 * 0.75f), 0) << "the coins wait";
+  EXPECT_EQ(NearestLaneWhileATrainComes(0), -1) << "a standing train that far off leaves time for them";
 }
 
 // On the track: the run of seed 5 meets water at about 20 s, crosses it on the boat and leaves it
