@@ -55,8 +55,9 @@ bool ItemInformation::Hidden(const Modules& m, float z) const {
     if (nearCheck && k != TypeItems::waterRamp && z <= m.rangeTakeOff + std::fabs(speedMove) * 100)
       return true;
   }
+  // A water ramp is the boat's only way out of the water, so it stays for a runner who lands there.
   if ((m.useRocket || m.useCable || m.useJetBall) && !heightItem && k != TypeItems::trap &&
-      k != TypeItems::endBag)
+      k != TypeItems::endBag && k != TypeItems::waterRamp)
     return true;
   if (k == TypeItems::missions && !session_(*this).daily.MissionActive()) return true;
   if (k == TypeItems::challenge && !session_(*this).daily.ChallengeActive()) return true;

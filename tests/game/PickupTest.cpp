@@ -182,6 +182,30 @@ TEST_F(PickupTest, BeforeTheStartOnlyWaterRampsAreLaidClose) {
   s.m.statusGame = StatusGame::play;
 }
 
+TEST_F(PickupTest, DuringAFlightOnlyHighPickupsTrapsAndWaterRampsAreLaid) {
+  // A water ramp laid under a flight is the boat's way out for a runner who lands on the water.
+  struct Case {
+    TypeItems kind;
+    bool high, laid;
+  } cases[] = {
+      {TypeItems::magnet, false, false},     {TypeItems::magnet, true, true},
+      {TypeItems::trap, false, true},        {TypeItems::waterRamp, false, true},
+      {TypeItems::trampoline, false, false},
+  };
+  for (bool flying : {false, true}) {
+    s.m.useCable = flying;
+    for (const Case& c : cases) {
+      GameObject* g = AddPickup(s, c.kind, {0, 1, 40});
+      auto* item = g->GetComponent<ItemInformation>();
+      item->heightItem = c.high;
+      item->CallStart();
+      EXPECT_EQ(g->activeSelf(), !flying || c.laid) << int(c.kind) << (flying ? " flying" : " running");
+      s.world.Destroy(g);
+    }
+  }
+  s.m.useCable = false;
+}
+
 TEST_F(PickupTest, TheMagnetPullsCoinsOnlyWhileItIsActive) {
   GameObject* parent = s.world.CreateObject("Segment");
   GameObject* far = AddPickup(s, TypeItems::coin, {0, 1, 6}, parent);
