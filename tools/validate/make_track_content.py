@@ -327,12 +327,38 @@ def model_box():
             mesh("Lock", (0, 0, 0.43), (0.16, 0.22, 0.06), band, emissive=band)]
 
 
-# (name, item kind, model): what may lie on the track beside the coins.
-POWERUP_KINDS = [("Magnet", 3, model_magnet), ("Sneakers", 2, model_sneaker), ("Multiplier", 6, model_multiplier),
-                 ("Key", 1, model_key), ("DoubleCoin", 21, model_double), ("Magnet", 3, model_magnet),
-                 ("Hoverboard", 7, model_hoverboard), ("Jetpack", 4, model_jetpack), ("Key", 1, model_key),
-                 ("MysteryBox", 10, model_box)]
-_powerup_turn = [0]
+def model_hoverbike():
+    blue, pad = (0.12, 0.56, 1.0), (0.56, 0.97, 1.0)
+    return [mesh("Body", (0, 0, 0), (0.45, 0.28, 1.2), blue, shape="bevelbox", emissive=_glow(blue)),
+            mesh("Nose", (0, 0.05, 0.72), (0.45, 0.22, 0.32), blue, shape="wedge", rot=(0, 180, 0), emissive=_glow(blue)),
+            mesh("Bar", (0, 0.45, 0.4), (0.05, 0.5, 0.05), (0.2, 0.2, 0.23), shape="cylinder", rot=(0, 0, 90)),
+            mesh("Stem", (0, 0.28, 0.42), (0.07, 0.35, 0.07), (0.2, 0.2, 0.23), shape="cylinder"),
+            mesh("Pad", (0, -0.2, 0), (0.5, 0.06, 1.0), pad, emissive=pad)]
+
+
+def model_jetball():
+    glass, gold = (0.5, 0.88, 1.0, 0.5), (1.0, 0.82, 0.25)
+    return [mesh("Shell", (0, 0, 0), (1.1, 1.1, 1.1), glass, shape="sphere", transparent=True, emissive=(0.1, 0.35, 0.5)),
+            mesh("Band", (0, 0, 0), (1.2, 0.16, 1.2), gold, shape="torus", emissive=_glow(gold)),
+            mesh("Jet", (0, 0, -0.62), (0.22, 0.22, 0.3), (1.0, 0.55, 0.1), shape="cone", rot=(-90, 0, 0),
+                 emissive=(1.0, 0.4, 0.0))]
+
+
+def model_trampoline():
+    blue, spot = (0.12, 0.56, 1.0), (1.0, 0.82, 0.25)
+    legs = [mesh("Leg", (x, 0.2, z), (0.1, 0.4, 0.1), (0.19, 0.2, 0.23), shape="cylinder")
+            for x in (-0.9, 0.9) for z in (-0.9, 0.9)]
+    return [mesh("Frame", (0, 0.45, 0), (2.3, 0.4, 2.3), blue, shape="torus", emissive=_glow(blue)),
+            mesh("Mat", (0, 0.46, 0), (1.9, 1, 1.9), (0.13, 0.16, 0.19), shape="plane"),
+            mesh("Spot", (0, 0.47, 0), (0.7, 1, 0.7), spot, shape="plane", emissive=_glow(spot))] + legs
+
+
+def model_secret_box():
+    gold, dark = (1.0, 0.78, 0.15), (0.35, 0.12, 0.45)
+    return [mesh("Box", (0, 0, 0), (0.8, 0.8, 0.8), dark, shape="bevelbox", emissive=(0.15, 0.05, 0.2)),
+            mesh("BandA", (0, 0, 0), (0.84, 0.84, 0.18), gold, emissive=_glow(gold)),
+            mesh("BandB", (0, 0, 0), (0.18, 0.84, 0.84), gold, emissive=_glow(gold)),
+            mesh("Spark", (0, 0.62, 0), (0.3, 0.3, 0.3), (1, 1, 0.8), shape="sphere", emissive=(1, 0.9, 0.5))]
 
 
 def powerup_object(name, kind, build, pos, path):
@@ -344,12 +370,65 @@ def powerup_object(name, kind, build, pos, path):
             "children": [group("Model", children=build()), _ring(None)]}
 
 
-def powerup(rng, name, lane, z):
-    # The draw keeps the scenery's random sequence as it was; the kinds take turns through the list.
+def trampoline_object(name, pos, path):
+    """A trampoline stands on the ground and stays there when jumped on; its pad is the trigger."""
+    return {"name": name, "position": r3((pos[0], 0, pos[2])), "layer": ITEM,
+            "collider": {"type": "box", "center": [0, 0.8, 0], "size": [2.2, 1.2, 2.2], "isTrigger": True},
+            "components": [{"type": "ItemInformation", "fields": {"typeItem": 5}}],
+            "children": [group("Model", children=model_trampoline())]}
+
+
+# (name, item kind, model, share in percent): what a power-up spot on the track shows on one pass. The
+# flights are a fifth of them, the magnet a quarter.
+POWERUP_DRAW = [("Magnet", 3, model_magnet, 26), ("Sneakers", 2, model_sneaker, 12),
+                ("Multiplier", 6, model_multiplier, 10), ("DoubleCoin", 21, model_double, 9),
+                ("Jetpack", 4, model_jetpack, 8), ("Hoverbike", 11, model_hoverbike, 4),
+                ("JetBall", 20, model_jetball, 4), ("Trampoline", 5, None, 4),
+                ("Hoverboard", 7, model_hoverboard, 8), ("Key", 1, model_key, 7),
+                ("MysteryBox", 10, model_box, 5), ("SecretBox", 29, model_secret_box, 3)]
+
+
+# The bonus road ends every power-up as it starts: only a magnet waits there.
+BONUS_ROAD_DRAW = [("Magnet", 3, model_magnet, 100)]
+
+
+def powerup_chain(name, lane, z, draw):
+    """One spot's pickups, one shown per pass: each entry shows with its share of what the entries
+    before it left, else hands the pass to the next one, a stand-by; the last always shows. The first
+    is the segment's display object and carries the stand-bys for Seg to file (key "_standby")."""
+    left = sum(share for _, _, _, share in draw)
+    chain = []
+    for i, (kind_name, kind, build, share) in enumerate(draw):
+        where = "Displays" if i == 0 else "Insteads"
+        obj_name = name + kind_name
+        pos = (LANE * lane, 1.2, z)
+        if kind == 5:
+            o = trampoline_object(obj_name, pos, where + "/" + obj_name)
+        else:
+            o = powerup_object(obj_name, kind, build, pos, where + "/" + obj_name)
+        if i + 1 < len(draw):
+            o["components"][0]["fields"]["percentShow"] = int(round(100.0 * share / left))
+        left -= share
+        chain.append((where, o))
+    for (_, o), (where, nxt) in zip(chain, chain[1:]):
+        o["components"][0]["fields"]["objectOther"] = [{"ref": where + "/" + nxt["name"]}]
+    first = chain[0][1]
+    first["_standby"] = [o for _, o in chain[1:]]
+    return first
+
+
+def file_standbys(displays):
+    """The stand-bys that display objects carry, taken off them (they wait in the segment's Insteads)."""
+    out = []
+    for o in displays:
+        out += o.pop("_standby", [])
+    return out
+
+
+def powerup(rng, name, lane, z, draw=POWERUP_DRAW):
+    # The draw keeps the scenery's random sequence as it was.
     rng.choice(range(5))
-    kind_name, kind, build = POWERUP_KINDS[_powerup_turn[0] % len(POWERUP_KINDS)]
-    _powerup_turn[0] += 1
-    return powerup_object(name + kind_name, kind, build, (LANE * lane, 1.2, z), "Displays/" + name + kind_name)
+    return powerup_chain(name, lane, z, draw)
 
 
 def flight_lines():
@@ -360,12 +439,15 @@ def flight_lines():
     items = []
     for i, (kind_name, kind, build) in enumerate([("Magnet", 3, model_magnet), ("Multiplier", 6, model_multiplier),
                                                  ("DoubleCoin", 21, model_double), ("Sneakers", 2, model_sneaker),
-                                                 ("Key", 1, model_key), ("Jetpack", 4, model_jetpack)]):
+                                                 ("Key", 1, model_key), ("Jetpack", 4, model_jetpack),
+                                                 ("Hoverbike", 11, model_hoverbike), ("JetBall", 20, model_jetball)]):
         o = powerup_object("%s%d" % (kind_name, i), kind, build, (0, 0, 0), "Items/%s%d" % (kind_name, i))
         o["components"][0]["fields"]["heightItem"] = True
         o["active"] = False
         items.append(o)
-    fields = {"listCoins": [{"ref": "Coins/" + g["name"]} for g in groups],
+    # The lines run through the middle of the flying runner's body (flights top out at 20).
+    fields = {"heighItems": 21,
+              "listCoins": [{"ref": "Coins/" + g["name"]} for g in groups],
               "listItems": [{"ref": "Items/" + o["name"]} for o in items]}
     return {"name": "FlightLines", "components": [{"type": "HighItemsController", "fields": fields}],
             "children": [group("Coins", children=groups), group("Items", children=items)]}
@@ -762,6 +844,7 @@ class Seg:
         self.turning, self.fixed = False, []
 
     def prefab(self):
+        self.insteads += file_standbys(self.displays)
         info = dict(self.info)
         base = "Junction/" if self.turning else ""
         info.update({"containDisplays": {"ref": base + "Displays"}, "containInsteads": {"ref": base + "Insteads"},
@@ -1223,7 +1306,7 @@ def seg_bonus(p, rng, code, kind):
     elif kind == "rings":
         for lane in (-1, 1):
             s.coins.append(coin_line("", lane, -18, 8, step=4.5))
-        s.displays.append(powerup(rng, "PowerUp", 0, 0))
+        s.displays.append(powerup(rng, "PowerUp", 0, 0, BONUS_ROAD_DRAW))
     elif kind == "end":
         s.coins.append(coin_line("", 0, -18, 6))
         s.displays.append(group("Goal", (0, 0, 12), children=[
