@@ -10,6 +10,7 @@
 #include "game/run/PageMainGame.h"
 #include "game/runner/HeroController.h"
 #include "game/track/BarrierController.h"
+#include "game/track/ItemInformation.h"
 #include "game/track/TerrainController.h"
 
 namespace vt {
@@ -58,6 +59,7 @@ AutoPlayer::AutoPlayer(const AutoPlayer& o)
 void AutoPlayer::Awake() {
   input_ = world().Find<InputQueue>();
   near_.reserve(16);
+  along_.reserve(64);
   hook_.owner = this;
   world().AddSystem(&hook_);
 }
@@ -151,6 +153,7 @@ AutoPlayer::Move AutoPlayer::Choose(const Lane* lanes, int minLane, int maxLane,
       return Move::down;
     if (nearLow >= 0 && nearLow <= speed * jumpAt) return Move::up;
   }
+  if (const Move seek = SeekPowerUp(lanes, minLane, maxLane, now); seek != Move::none) return seek;
   // Coins, when the way there is as safe as here and nothing must be dodged soon.
   const float soon = Nearest(Nearest(here.low, here.high), here.wall);
   if (here.coin < 0 && (soon < 0 || soon > kRoomToChange * 2)) {
@@ -163,6 +166,78 @@ AutoPlayer::Move AutoPlayer::Choose(const Lane* lanes, int minLane, int maxLane,
     }
   }
   return Move::none;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Power-ups
+
+bool AutoPlayer::WorthSeeking(TypeItems kind) {
+  switch (kind) {
+    case TypeItems::key:
+    case TypeItems::sneaker:
+    case TypeItems::magnet:
+    case TypeItems::jetpack:
+    case TypeItems::trampoline:
+    case TypeItems::xpoint:
+    case TypeItems::hoverboard:
+    case TypeItems::scoreBooster:
+    case TypeItems::headStart:
+    case TypeItems::mysteryBox:
+    case TypeItems::hoverbike:
+    case TypeItems::missions:
+    case TypeItems::challenge:
+    case TypeItems::boxBonus:
+    case TypeItems::jetball:
+    case TypeItems::doubleCoin:
+    case TypeItems::spinWheel:
+    case TypeItems::secretBox:
+      return true;
+    default:
+      // Coins come by the lane anyway; barrels, traps and markers are nothing to run for.
+      return false;
+  }
+}
+
+float AutoPlayer::LookPowerUp(PhysicsWorld& physics, Vec3 feet, float x, float look) {
+  // Coins stand in front of most power-ups: every pickup along the lane, the nearest worth having.
+  physics.RaycastAll({x, feet.y + 1, feet.z}, {0, 0, 1}, along_, look, kItems, QueryTriggers::Collide);
+  for (const RaycastHit& hit : along_) {
+    const auto* item = hit.gameObject ? hit.gameObject->GetComponent<ItemInformation>() : nullptr;
+    if (item && item->startNow && WorthSeeking(item->typeItem)) return hit.distance;
+  }
+  return -1;
+}
+
+AutoPlayer::Move AutoPlayer::SeekPowerUp(const Lane* lanes, int minLane, int maxLane, int now) {
+  auto at = [&](int l) -> const Lane& { return lanes[l - minLane]; };
+  if (at(now).powerUp >= 0) return Move::none;
+  auto danger = [](const Lane& l) { return Nearest(Nearest(l.low, l.high), l.wall); };
+  // A lane is safe to cross into when nothing stands beside the runner there, nothing must be dodged
+  // at once and no wall stands before `until`.
+  auto safe = [&](int l, float until) {
+    const Lane& lane = at(l);
+    if (lane.beside) return false;
+    const float d = danger(lane);
+    if (d >= 0 && d <= kRoomToChange * 2) return false;
+    return lane.wall < 0 || lane.wall > until;
+  };
+  // The nearest power-up one or two lanes away whose way there is safe; one lane at a time.
+  int best = now;
+  float bestAt = -1;
+  for (int step : {-1, 1, -2, 2}) {
+    const int l = now + step;
+    if (l < minLane || l > maxLane) continue;
+    const float p = at(l).powerUp;
+    if (p < 0 || (bestAt >= 0 && p >= bestAt)) continue;
+    const int side = step < 0 ? -1 : 1;
+    const float room = kRoomToChange * float(std::abs(step));
+    if (p <= room || !safe(l, p)) continue;
+    if (std::abs(step) == 2 && !safe(now + side, room * 2)) continue;
+    best = now + side;
+    bestAt = p;
+  }
+  if (best == now) return Move::none;
+  return best < now ? Move::left : Move::right;
 }
 
 void AutoPlayer::Think() {
@@ -196,6 +271,9 @@ void AutoPlayer::Think() {
   Lane lanes[kMaxLanes];
   for (int l = minLane; l <= maxLane; ++l)
     lanes[l - minLane] = Look(*physics, feet, float(l) * hero->moveLeftRight, look);
+  // The power-ups along each lane, for SeekPowerUp.
+  for (int l = minLane; l <= maxLane; ++l)
+    lanes[l - minLane].powerUp = LookPowerUp(*physics, feet, float(l) * hero->moveLeftRight, look);
   const int now = std::clamp(hero->numberLaneNew, minLane, maxLane);
   const bool grounded = hero->IsFinishJump() && !hero->isDown;
   Move move = Choose(lanes, minLane, maxLane, now, speed, look, jumpSeconds, rollSeconds, grounded);

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "game/core/GameSession.h"
+#include "game/core/TypeItems.h"
 
 namespace vt {
 
@@ -16,7 +18,6 @@ class HeroController;
 class Collider;
 class InputQueue;
 class PhysicsWorld;
-struct RaycastHit;
 
 class AutoPlayer : public Behaviour<AutoPlayer> {
   VT_COMPONENT(AutoPlayer)
@@ -53,12 +54,18 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
     float high = -1;      // roll under it
     float coin = -1;      // the nearest pickup
     bool beside = false;  // something solid right beside the runner in this lane
+    float powerUp = -1;   // the nearest power-up or stock item worth a lane change
   };
   enum class Move { none, left, right, up, down };
 
   // The move for what lies ahead: `lanes` from minLane, `now` the runner's lane; a pure choice.
   static Move Choose(const Lane* lanes, int minLane, int maxLane, int now, float speed, float look,
                      float jumpAt, float rollAt, bool grounded);
+
+  // Power-ups first: a lane change towards the nearest one ahead that can be reached safely, or none.
+  static Move SeekPowerUp(const Lane* lanes, int minLane, int maxLane, int now);
+  // The kinds of pickup worth leaving a lane of coins for.
+  static bool WorthSeeking(TypeItems kind);
 
   AutoPlayer() = default;
   AutoPlayer(const AutoPlayer& o);
@@ -83,14 +90,16 @@ class AutoPlayer : public Behaviour<AutoPlayer> {
   Vec3 LookFrom(PhysicsWorld& physics, Vec3 feet, bool grounded) const;
   // The distance of a wall hit as a standing obstacle's of the same time to contact.
   float Oncoming(const RaycastHit& hit) const;
+  float LookPowerUp(PhysicsWorld& physics, Vec3 feet, float x, float look);
   void Swipe(Move m);
 
   Hook hook_;
   InputQueue* input_ = nullptr;
   int wait_ = 0;
   int moves_ = 0;
-  std::vector<Collider*> near_;  // the overlap's answers, kept so a frame allocates nothing
-  float trackSpeed_ = 0;         // units a second the track comes at, this frame
+  std::vector<Collider*> near_;    // the overlap's answers, kept so a frame allocates nothing
+  float trackSpeed_ = 0;           // units a second the track comes at, this frame
+  std::vector<RaycastHit> along_;  // every pickup along a lane, kept for the same reason
   SessionRef session_;
 };
 

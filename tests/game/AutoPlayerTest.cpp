@@ -118,6 +118,48 @@ TEST(AutoPlayerTest, ATrainDrivingAtTheRunnerKeepsItOutOfThatLane) {
   EXPECT_EQ(NearestLaneWhileATrainComes(0), -1) << "a standing train that far off leaves time for them";
 }
 
+TEST(AutoPlayerTest, ItChangesLanesForAPowerUpOnlyWhenTheWayThereIsSafe) {
+  using Move = AutoPlayer::Move;
+  using Lane = AutoPlayer::Lane;
+  auto up = [](float at) {
+    Lane l;
+    l.powerUp = at;
+    return l;
+  };
+  Lane clear;
+  Lane trainBefore = up(30);
+  trainBefore.wall = 20;
+  Lane trainAfter = up(20);
+  trainAfter.wall = 30;
+  Lane beside = up(30);
+  beside.beside = true;
+  Lane barrierSoon = up(30);
+  barrierSoon.low = 10;
+  struct Case {
+    const char* what;
+    Lane lanes[3];  // lanes -1, 0, 1; the runner in lane `now`
+    int now;
+    Move move;
+  } cases[] = {
+      {"one lane away", {clear, clear, up(30)}, 0, Move::right},
+      {"the nearer of two", {up(25), clear, up(30)}, 0, Move::left},
+      {"one here already", {up(20), up(40), clear}, 0, Move::none},
+      {"too close to reach", {clear, clear, up(6)}, 0, Move::none},
+      {"behind a train in its lane", {clear, clear, trainBefore}, 0, Move::none},
+      {"before a train in its lane", {clear, clear, trainAfter}, 0, Move::right},
+      {"a train beside the runner there", {clear, clear, beside}, 0, Move::none},
+      {"a barrier there that could not be jumped in time", {clear, clear, barrierSoon}, 0, Move::none},
+      {"two lanes away, one step at a time", {up(40), clear, clear}, 1, Move::left},
+      {"two lanes away, too close for two steps", {up(14), clear, clear}, 1, Move::none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AutoPlayer::SeekPowerUp(c.lanes, -1, 1, c.now), c.move) << c.what;
+  // Barrels, markers and coins are nothing to change lanes for.
+  EXPECT_TRUE(AutoPlayer::WorthSeeking(TypeItems::jetball));
+  EXPECT_FALSE(AutoPlayer::WorthSeeking(TypeItems::boomTNT));
+  EXPECT_FALSE(AutoPlayer::WorthSeeking(TypeItems::startBridge));
+  EXPECT_FALSE(AutoPlayer::WorthSeeking(TypeItems::coin));
+}
+
 // On the track: the run of seed 5 meets water at about 20 s, crosses it on the boat and leaves it
 // over the ramp at its end, where the land that follows stands higher than the water.
 TEST(AutoPlayerTest, OnTheTrackTheBotCrossesWaterOnTheBoatAndClimbsOutOverTheRamp) {
