@@ -397,6 +397,12 @@ struct ModulesScene {
   GameObject* effectCatchFlyCam = nullptr;
   GameObject* mesDiamondDeduction = nullptr;
   GameObject* mesDiamondIncrease = nullptr;
+  // The secret box's messages, one per multiplier it can draw (30, 50, 80, 100, 150).
+  GameObject* mesMultiplyX30 = nullptr;
+  GameObject* mesMultiplyX50 = nullptr;
+  GameObject* mesMultiplyX80 = nullptr;
+  GameObject* mesMultiplyX100 = nullptr;
+  GameObject* mesMultiplyX150 = nullptr;
   GameObject* listResources = nullptr;
   std::vector<GameObject*> listHeroUse{};
   std::vector<GameObject*> listSkisUse{};

@@ -21,8 +21,9 @@
 #include "game/run/MessageBonusFirst.h"
 #include "game/run/PageHighScore.h"
 #include "game/run/PageMainGame.h"
-#include "game/run/ResultOnlineBox.h"
 #include "game/run/PlayHud.h"
+#include "game/run/PlayMessages.h"
+#include "game/run/ResultOnlineBox.h"
 #include "game/run/StandInPage.h"
 #include "game/run/UiKit.h"
 #include "game/run/WarningHoverboard.h"
@@ -268,6 +269,9 @@ void BuildPlayHud(World& w, Modules& m, PageMainGame& page, GameObject* play, Ga
   m.iconWorld = AssetRef{"icons/world.png"};
   m.listBadge.clear();
   for (int i = 1; i <= 7; ++i) m.listBadge.push_back(AssetRef{"icons/badge_" + std::to_string(i) + ".png"});
+
+  // The run's banners and coin messages.
+  BuildPlayMessages(w, m, play);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "game/core/DestroyParticle.h"
 #include "game/core/SaveForms.h"
 #include "game/run/ButtonItemBuy.h"
 #include "game/run/SetValueDD.h"
@@ -49,6 +51,14 @@ void HeroPowerUps::Start() {
 void HeroPowerUps::OnDestroy() { session().powerUps.Clear(this); }
 
 GameObject* HeroPowerUps::MainCamera() const { return world().Find("MainCamera"); }
+
+GameObject* HeroPowerUps::ShowMessage(const GameObject* message, GameObject* parent) {
+  if (!message || !parent) return nullptr;
+  GameObject* shown = world().Instantiate(*message, parent);
+  shown->SetActive(true);
+  if (auto* rect = shown->GetComponent<UiRect>()) rect->anchoredPosition = {0, 0};
+  return shown;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The pickup contact
@@ -175,6 +185,7 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
     case TypeItems::scoreBooster:
       if (useBuy) {
         m.countScoreUse += 1;
+        m.ShowPanelEffectAddPoint(world(), 1, {0, 0, 0}, m.containEffectAddPoint, kXPointTextDelay);
         UpdateXPoint();
         UpdateXPointLater();
       } else {
@@ -226,10 +237,8 @@ void HeroPowerUps::RunFunctionItem(TypeItems codeItem, float pointXItems, bool u
       m.coinPlayer -= n;
       PickupRewards::CoinLoss(s, n);
       m.coinPlayer = std::max(m.coinPlayer, 0);
-      if (m.mesDiamondDeduction && m.containMesBoom) {
-        GameObject* mes = world().Instantiate(*m.mesDiamondDeduction, m.containMesBoom);
+      if (GameObject* mes = ShowMessage(m.mesDiamondDeduction, m.containMesBoom))
         if (auto* value = mes->GetComponent<SetValueDD>()) value->SetValue(n, true);
-      }
       break;
     }
     case TypeItems::roadBonus:
@@ -289,6 +298,9 @@ void HeroPowerUps::ApplyTimed(TypeItems codeItem) {
       break;
     case TypeItems::xpoint:
       PickupRewards::PowerUpTaken(s);
+      // The "+n" is the multiplier shown, which the 2X doubles.
+      m.ShowPanelEffectAddPoint(world(), m.GetXScoreNow(), {0, 0, 0}, m.containEffectAddPoint,
+                                kXPointTextDelay);
       m.useXPoint = true;
       UpdateXPoint();
       UpdateXPointLater();
@@ -312,7 +324,11 @@ void HeroPowerUps::ApplyTimed(TypeItems codeItem) {
 void HeroPowerUps::StartSecretBox() {
   static constexpr int kBonus[] = {30, 50, 80, 100, 150};
   Modules& m = modules();
-  int bonus = kBonus[world().Get<Random>().Range(0, 4)];
+  const int r = world().Get<Random>().Range(0, 4);
+  int bonus = kBonus[r];
+  GameObject* const messages[] = {m.mesMultiplyX30, m.mesMultiplyX50, m.mesMultiplyX80, m.mesMultiplyX100,
+                                  m.mesMultiplyX150};
+  ShowMessage(messages[r], m.containMesBoom);
   // On a plain multiplier of 1 the box makes it exactly the drawn number.
   if (m.xPointPlayer == 1) bonus -= 1;
   m.xPointSecretBox += bonus;
@@ -462,6 +478,13 @@ void HeroPowerUps::UseDoubleCoin() {
   Modules& m = modules();
   GameSession& s = session();
   m.useDouble = true;
+  // Its banner takes the place of whatever banner is showing.
+  if (m.parentTextEffect && !m.textDiamond.empty()) {
+    for (GameObject* c : m.parentTextEffect->children()) world().Destroy(c);
+    const size_t lang = size_t(m.indexLanguage) < m.textDiamond.size() ? size_t(m.indexLanguage) : 0;
+    if (GameObject* banner = ShowMessage(m.textDiamond[lang], m.parentTextEffect))
+      if (auto* life = banner->GetComponent<DestroyParticle>()) life->hideObjects = m.parentShowHide;
+  }
   OpenPanel(TypeItems::doubleCoin);
   if (GameObject* cam = MainCamera())
     s.audio.PlayAudioClipLoop(s.audio.clips.audioDiamondFrenzy, cam, true, true);

@@ -70,6 +70,8 @@ class HeroPowerUps : public Behaviour<HeroPowerUps>, public PowerUpLink {
   void PlayRunClip(bool magnet);
   void AllowHoverbike(bool allow);
   GameObject* MainCamera() const;
+  // A copy of a message template under the display's parent, at the parent's middle; null without one.
+  GameObject* ShowMessage(const GameObject* message, GameObject* parent);
 
   HeroController* hero_ = nullptr;
   GameSession& session() const { return session_(*this); }

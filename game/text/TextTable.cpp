@@ -70,6 +70,8 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"shopUpgrades", "Upgrades"},
     {"shopWheelSpin", "Wheel spin"},
     {"shopChestBox", "Mystery box"},
+    {"shopDouble", "DIAMOND FRENZY"},
+    {"playSecretBox", "SECRET BOX"},
     {"heroCharacters", "Characters"},
     {"otherNewHighScore", "NEW HIGH SCORE!"},
     {"otherTapContinue", "Tap to continue"},

@@ -19,6 +19,7 @@
 #include "game/run/PageMainGame.h"
 #include "game/run/PanelShowUseItem.h"
 #include "game/run/PlayHud.h"
+#include "game/runner/HeroPowerUps.h"
 #include "tests/game/TrackGame.h"
 
 namespace vt {
@@ -420,6 +421,50 @@ TEST(HudTest, AMenuCounterThatRisesShowsPlusNAndThenItsNewTotal) {
   for (int i = 0; i < 150; ++i) t.g.Frame();
   EXPECT_EQ(page.textTotalSkis->text, std::to_string(t.m.totalSkis));
   EXPECT_EQ(page.parentSkis->childCount(), 2u);
+}
+
+// The texts under a message, joined, of the messages still live under a parent.
+std::vector<std::string> Messages(GameObject* parent) {
+  std::vector<std::string> out;
+  for (GameObject* o : parent->children()) {
+    if (o->destroyed()) continue;
+    std::string all;
+    std::vector<UiText*> texts;
+    o->GetComponentsInChildren(texts);
+    for (UiText* t : texts) all += (all.empty() ? "" : " ") + t->text;
+    out.push_back(all);
+  }
+  return out;
+}
+
+TEST(HudTest, TheItemsMessagesShowWhatTheyGaveAndGoAfterAWhile) {
+  Hud t;
+  t.Play(0, 0);
+  PowerUpLink& items = *t.m.mainCharacter->GetComponent<HeroPowerUps>();
+  // A secret box on a plain x1 makes the multiplier its own number, which its message shows.
+  items.RunFunctionItem(TypeItems::secretBox, 0, false);
+  ASSERT_EQ(Messages(t.m.containMesBoom).size(), 1u);
+  EXPECT_EQ(Messages(t.m.containMesBoom)[0], "x" + std::to_string(t.m.xPointPlayer) + " SECRET BOX");
+  // A barrel: its loss in red, whatever the run held.
+  t.m.coinPlayer = 100;
+  items.RunFunctionItem(TypeItems::boomTNT, 0, false);
+  ASSERT_EQ(Messages(t.m.containMesBoom).size(), 2u);
+  EXPECT_EQ(Messages(t.m.containMesBoom)[1], "-" + std::to_string(100 - t.m.coinPlayer));
+  // The 2X: "+" the multiplier shown.
+  const std::string shown = t.hud().ShownMultiplier().substr(1);
+  items.RunFunctionItem(TypeItems::xpoint, 0, false);
+  ASSERT_EQ(Messages(t.m.containEffectAddPoint).size(), 1u);
+  EXPECT_EQ(Messages(t.m.containEffectAddPoint)[0], "+" + shown);
+  // Double coins: one banner, a second replaces the first.
+  items.RunFunctionItem(TypeItems::doubleCoin, 0, false);
+  t.g.Frame();
+  items.RunFunctionItem(TypeItems::doubleCoin, 0, false);
+  t.g.Frame();
+  EXPECT_EQ(Messages(t.m.parentTextEffect), std::vector<std::string>{"DIAMOND FRENZY"});
+  for (int i = 0; i < 60 * 3; ++i) t.g.Frame();
+  EXPECT_TRUE(Messages(t.m.containMesBoom).empty());
+  EXPECT_TRUE(Messages(t.m.containEffectAddPoint).empty());
+  EXPECT_TRUE(Messages(t.m.parentTextEffect).empty());
 }
 
 TEST(HudTest, TheRivalBoardShowsTheNextRivalOrThePlayersOwnBest) {
