@@ -20,10 +20,11 @@ bool FlightKind(TypeItems k) {
   return k == TypeItems::jetpack || k == TypeItems::hoverbike || k == TypeItems::jetball;
 }
 
-// The first effect of a pool that is not playing, or null when all are busy.
+// The first effect of a pool that is not playing, or null when all are busy. One left shown under a
+// coin group that was hidden before it finished plays no more, so it is free too.
 GameObject* FreeEffect(const std::vector<GameObject*>& pool) {
   for (GameObject* e : pool)
-    if (e && !e->destroyed() && !e->activeSelf()) return e;
+    if (e && !e->destroyed() && (!e->activeSelf() || !e->activeInHierarchy())) return e;
   return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroPowerUps.h"
 #include "game/runner/MagnetController.h"
+#include "game/track/EffectBurst.h"
 #include "game/track/HighItemsController.h"
 #include "game/track/ItemInformation.h"
 #include "game/track/MoveToMagnet.h"
@@ -408,6 +409,30 @@ TEST_F(PickupTest, TheBonusBoxDrawsOneOfItsRewardsAndOnlyOnTheBonusRoad) {
 
 // Flight lines: groups placed one at a time once the last has come closer, power-ups beside the
 // eighth group of a lane run, and all of it cleared once the flight is over.
+TEST_F(PickupTest, APickupsBurstPlaysWhereItWasTakenAndIsFreeAgainOnceDone) {
+  GameObject* lines = s.world.CreateObject("Lines");
+  auto* gen = lines->AddComponent<HighItemsController>();
+  GameObject* burst = s.world.CreateObject("Burst", lines);
+  burst->AddComponent<EffectBurst>()->lifeTime = 0.2f;
+  burst->SetActive(false);
+  gen->listParEatItems = {burst};
+  s.Run(1);
+  gen->PlayEffectEatItems({5, 1, 2});
+  ASSERT_TRUE(burst->activeSelf());
+  EXPECT_EQ(burst->transform().position().x, 5);
+  gen->PlayEffectEatItems({-5, 1, 2});  // busy: the one effect stays where it plays
+  EXPECT_EQ(burst->transform().position().x, 5);
+  s.Run(15);
+  EXPECT_FALSE(burst->activeSelf()) << "it hides itself after its life";
+  // One left shown under a group that was hidden before it finished is free too.
+  GameObject* group = s.world.CreateObject("Group", lines);
+  burst->SetParent(group, false);
+  gen->PlayEffectEatItems({1, 1, 1});
+  group->SetActive(false);
+  gen->PlayEffectEatItems({-1, 1, 1});
+  EXPECT_EQ(burst->transform().position().x, -1);
+}
+
 TEST_F(PickupTest, AFlightLaysItsCoinLineGroupByGroup) {
   GameObject* lines = s.world.CreateObject("Lines");
   auto* gen = lines->AddComponent<HighItemsController>();

@@ -449,8 +449,36 @@ def flight_lines():
     fields = {"heighItems": 21,
               "listCoins": [{"ref": "Coins/" + g["name"]} for g in groups],
               "listItems": [{"ref": "Items/" + o["name"]} for o in items]}
+    effects, pools = effect_pools()
+    fields.update(pools)
     return {"name": "FlightLines", "components": [{"type": "HighItemsController", "fields": fields}],
-            "children": [group("Coins", children=groups), group("Items", children=items)]}
+            "children": [group("Coins", children=groups), group("Items", children=items), effects]}
+
+
+def effect_pools():
+    """The bursts the track's pickups share: a coin taken, a power-up taken, a barrel going off. Each
+    pool holds a few copies, shown where the pickup was and hiding themselves when done."""
+    def burst(name, parts, life, start, end):
+        return {"name": name, "active": False, "children": parts,
+                "components": [{"type": "EffectBurst",
+                                "fields": {"lifeTime": life, "startScale": start, "endScale": end}}]}
+
+    def sparks(color, glow, n, r, size):
+        return [mesh("Spark", (r * math.cos(2 * math.pi * i / n), 0.15 * (i % 2), r * math.sin(2 * math.pi * i / n)),
+                     (size, size, size), color, shape="sphere", emissive=glow) for i in range(n)]
+
+    coin = lambda i: burst("EatCoin%d" % i, sparks((1, 0.9, 0.4), (0.9, 0.7, 0.1), 6, 0.5, 0.16), 0.25, 0.4, 1.3)
+    item = lambda i: burst("EatItem%d" % i, [mesh("Ring", (0, 0, 0), (1.8, 0.25, 1.8), (0.7, 0.95, 1, 0.7), shape="torus",
+                                                  transparent=True, emissive=(0.4, 0.8, 1.0))] +
+                           sparks((1, 1, 1), (0.8, 0.9, 1.0), 8, 1.1, 0.22), 0.45, 0.3, 1.8)
+    boom = lambda i: burst("Boom%d" % i, [mesh("Fire", (0, 0.8, 0), (2.2, 2.2, 2.2), (1, 0.5, 0.1, 0.75), shape="sphere",
+                                              transparent=True, emissive=(1, 0.35, 0.0)),
+                                         mesh("Smoke", (0, 1.6, 0), (1.6, 1.6, 1.6), (0.3, 0.3, 0.3, 0.6),
+                                              shape="sphere", transparent=True)], 0.5, 0.4, 1.6)
+    pools = {"listParEatCoins": [coin(i) for i in range(8)], "listParEatItems": [item(i) for i in range(3)],
+             "listParBoom": [boom(i) for i in range(2)]}
+    refs = {k: [{"ref": "Effects/" + o["name"]} for o in v] for k, v in pools.items()}
+    return group("Effects", children=[o for v in pools.values() for o in v]), refs
 
 
 
