@@ -345,12 +345,14 @@ def model_jetball():
 
 
 def model_trampoline():
-    blue, spot = (0.12, 0.56, 1.0), (1.0, 0.82, 0.25)
-    legs = [mesh("Leg", (x, 0.2, z), (0.1, 0.4, 0.1), (0.19, 0.2, 0.23), shape="cylinder")
-            for x in (-0.9, 0.9) for z in (-0.9, 0.9)]
-    return [mesh("Frame", (0, 0.45, 0), (2.3, 0.4, 2.3), blue, shape="torus", emissive=_glow(blue)),
-            mesh("Mat", (0, 0.46, 0), (1.9, 1, 1.9), (0.13, 0.16, 0.19), shape="plane"),
-            mesh("Spot", (0, 0.47, 0), (0.7, 1, 0.7), spot, shape="plane", emissive=_glow(spot))] + legs
+    # Big and bright: it sits low, behind the coins, and must read from far down the line.
+    blue, mat, skirt = (0.1, 0.6, 1.0), (1.0, 0.78, 0.15), (0.95, 0.2, 0.2)
+    legs = [mesh("Leg", (x, 0.25, z), (0.14, 0.5, 0.14), (0.19, 0.2, 0.23), shape="cylinder")
+            for x in (-1.1, 1.1) for z in (-1.1, 1.1)]
+    return [mesh("Skirt", (0, 0.62, 0), (2.7, 0.35, 2.7), skirt, shape="cylinder", emissive=_glow(skirt)),
+            mesh("Frame", (0, 0.82, 0), (3.0, 0.5, 3.0), blue, shape="torus", emissive=_glow(blue)),
+            mesh("Mat", (0, 0.83, 0), (2.5, 1, 2.5), mat, shape="plane", emissive=_glow(mat)),
+            mesh("Spot", (0, 0.84, 0), (0.9, 1, 0.9), skirt, shape="plane", emissive=_glow(skirt))] + legs
 
 
 def model_secret_box():
@@ -367,7 +369,7 @@ def powerup_object(name, kind, build, pos, path):
             "collider": {"type": "sphere", "radius": 0.8, "isTrigger": True},
             "components": [{"type": "ItemInformation",
                             "fields": {"typeItem": kind, "meshShow": {"ref": path + "/Model"}, "speedRotate": 90}}],
-            "children": [group("Model", children=build()), _ring(None)]}
+            "children": [group("Model", children=build(), scale=[1.35, 1.35, 1.35]), _ring(None)]}
 
 
 def trampoline_object(name, pos, path):
