@@ -39,9 +39,10 @@ UiText* Line(World& w, GameObject* parent, Vec2 pos, Vec2 size, std::string text
 }  // namespace
 
 void BuildPlayMessages(World& w, Modules& m, GameObject* play) {
-  // The banners stand over the track in the upper middle, the coin messages under them.
-  m.parentTextEffect = Node(w, "parentTextEffect", play, {0.5f, 0.72f}, {0.5f, 0.72f}, {}, {420, 90});
-  m.containMesBoom = Node(w, "containMesBoom", play, {0.5f, 0.6f}, {0.5f, 0.6f}, {}, {300, 90});
+  // The banners stand under the task pop-up of the top edge, the coin messages under them, both
+  // above the far end of the track, where what comes next shows.
+  m.parentTextEffect = Node(w, "parentTextEffect", play, {0.5f, 0.7f}, {0.5f, 0.7f}, {}, {420, 90});
+  m.containMesBoom = Node(w, "containMesBoom", play, {0.5f, 0.59f}, {0.5f, 0.59f}, {}, {300, 90});
 
   // A barrel's coin loss: "-23" in red beside a coin.
   GameObject* loss = Message(w, "mesDiamondDeduction", {190, 74}, {0.25f, 0.02f, 0.02f, 0.78f}, 1.4f);
