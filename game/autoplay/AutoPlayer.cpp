@@ -25,6 +25,8 @@ constexpr float kGroundChecks[] = {0, 4, 10, 18};
 constexpr float kSwipe = 140;  // screen pixels, well past the page's threshold
 // A hit nearer than this cannot be dodged any more; a lane change needs this much room ahead.
 constexpr float kRoomToChange = 8;
+// A wall this close behind a power-up leaves no room to get out of its lane again.
+constexpr float kRoomAfterPowerUp = 20;
 // Hits this close together along a lane are faces of one thing.
 constexpr float kSameThing = 3;
 // How much farther the wall ray reaches, to see a train coming at the runner as soon as a standing
@@ -213,13 +215,13 @@ AutoPlayer::Move AutoPlayer::SeekPowerUp(const Lane* lanes, int minLane, int max
   if (at(now).powerUp >= 0) return Move::none;
   auto danger = [](const Lane& l) { return Nearest(Nearest(l.low, l.high), l.wall); };
   // A lane is safe to cross into when nothing stands beside the runner there, nothing must be dodged
-  // at once and no wall stands before `until`.
+  // at once and no wall stands before `until`, nor so soon after it that there is no getting away.
   auto safe = [&](int l, float until) {
     const Lane& lane = at(l);
     if (lane.beside) return false;
     const float d = danger(lane);
     if (d >= 0 && d <= kRoomToChange * 2) return false;
-    return lane.wall < 0 || lane.wall > until;
+    return lane.wall < 0 || lane.wall > until + kRoomAfterPowerUp;
   };
   // The nearest power-up one or two lanes away whose way there is safe; one lane at a time.
   int best = now;

@@ -130,7 +130,9 @@ TEST(AutoPlayerTest, ItChangesLanesForAPowerUpOnlyWhenTheWayThereIsSafe) {
   Lane trainBefore = up(30);
   trainBefore.wall = 20;
   Lane trainAfter = up(20);
-  trainAfter.wall = 30;
+  trainAfter.wall = 45;
+  Lane trainRightAfter = up(20);
+  trainRightAfter.wall = 30;
   Lane beside = up(30);
   beside.beside = true;
   Lane barrierSoon = up(30);
@@ -146,7 +148,8 @@ TEST(AutoPlayerTest, ItChangesLanesForAPowerUpOnlyWhenTheWayThereIsSafe) {
       {"one here already", {up(20), up(40), clear}, 0, Move::none},
       {"too close to reach", {clear, clear, up(6)}, 0, Move::none},
       {"behind a train in its lane", {clear, clear, trainBefore}, 0, Move::none},
-      {"before a train in its lane", {clear, clear, trainAfter}, 0, Move::right},
+      {"well before a train in its lane", {clear, clear, trainAfter}, 0, Move::right},
+      {"just before a train: no getting away", {clear, clear, trainRightAfter}, 0, Move::none},
       {"a train beside the runner there", {clear, clear, beside}, 0, Move::none},
       {"a barrier there that could not be jumped in time", {clear, clear, barrierSoon}, 0, Move::none},
       {"two lanes away, one step at a time", {up(40), clear, clear}, 1, Move::left},
