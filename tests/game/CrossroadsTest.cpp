@@ -41,7 +41,9 @@ struct CrossingPlayer : WorldSystem {
 
   void FrameBegin(World&) override {
     if (m().statusGame != StatusGame::play) return;
-    if (!cross)
+    // A crossroads met on foot: a flight passes over it.
+    const bool flying = m().useRocket || m().useCable || m().useJetBall || m().useJumper;
+    if (!cross && !flying)
       for (TerrainInformation* t : g.session.track->listShowTerrain)
         if (t->objectRotate && t->transform().position().z < 60 && t->transform().position().z > 30)
           cross = t;
