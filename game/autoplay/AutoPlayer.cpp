@@ -186,8 +186,6 @@ bool AutoPlayer::WorthSeeking(TypeItems kind) {
     case TypeItems::headStart:
     case TypeItems::mysteryBox:
     case TypeItems::hoverbike:
-    case TypeItems::missions:
-    case TypeItems::challenge:
     case TypeItems::boxBonus:
     case TypeItems::jetball:
     case TypeItems::doubleCoin:
@@ -195,7 +193,8 @@ bool AutoPlayer::WorthSeeking(TypeItems kind) {
     case TypeItems::secretBox:
       return true;
     default:
-      // Coins come by the lane anyway; barrels, traps and markers are nothing to run for.
+      // Coins and the day's tokens come by the lane anyway, as the bot goes for coins; barrels,
+      // traps and markers are nothing to run for.
       return false;
   }
 }

@@ -156,11 +156,12 @@ TEST(AutoPlayerTest, ItChangesLanesForAPowerUpOnlyWhenTheWayThereIsSafe) {
       {"two lanes away, too close for two steps", {up(14), clear, clear}, 1, Move::none},
   };
   for (const Case& c : cases) EXPECT_EQ(AutoPlayer::SeekPowerUp(c.lanes, -1, 1, c.now), c.move) << c.what;
-  // Barrels, markers and coins are nothing to change lanes for.
+  // Barrels, markers, coins and tokens are nothing to change lanes for.
   EXPECT_TRUE(AutoPlayer::WorthSeeking(TypeItems::jetball));
   EXPECT_FALSE(AutoPlayer::WorthSeeking(TypeItems::boomTNT));
   EXPECT_FALSE(AutoPlayer::WorthSeeking(TypeItems::startBridge));
   EXPECT_FALSE(AutoPlayer::WorthSeeking(TypeItems::coin));
+  EXPECT_FALSE(AutoPlayer::WorthSeeking(TypeItems::missions));
 }
 
 // On the track: the run of seed 5 meets water at about 20 s, crosses it on the boat and leaves it
