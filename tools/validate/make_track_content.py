@@ -381,13 +381,13 @@ def trampoline_object(name, pos, path):
 
 
 # (name, item kind, model, share in percent): what a power-up spot on the track shows on one pass. The
-# flights are a fifth of them, the magnet a quarter.
-POWERUP_DRAW = [("Magnet", 3, model_magnet, 26), ("Sneakers", 2, model_sneaker, 12),
-                ("Multiplier", 6, model_multiplier, 10), ("DoubleCoin", 21, model_double, 9),
-                ("Jetpack", 4, model_jetpack, 8), ("Hoverbike", 11, model_hoverbike, 4),
-                ("JetBall", 20, model_jetball, 4), ("Trampoline", 5, None, 4),
-                ("Hoverboard", 7, model_hoverboard, 8), ("Key", 1, model_key, 7),
-                ("MysteryBox", 10, model_box, 5), ("SecretBox", 29, model_secret_box, 3)]
+# flights are more than a quarter of them, the magnet a quarter.
+POWERUP_DRAW = [("Magnet", 3, model_magnet, 26), ("Sneakers", 2, model_sneaker, 10),
+                ("Multiplier", 6, model_multiplier, 9), ("DoubleCoin", 21, model_double, 8),
+                ("Jetpack", 4, model_jetpack, 10), ("Hoverbike", 11, model_hoverbike, 6),
+                ("JetBall", 20, model_jetball, 6), ("Trampoline", 5, None, 6),
+                ("Hoverboard", 7, model_hoverboard, 6), ("Key", 1, model_key, 6),
+                ("MysteryBox", 10, model_box, 4), ("SecretBox", 29, model_secret_box, 3)]
 
 
 # The bonus road ends every power-up as it starts: only a magnet waits there.
