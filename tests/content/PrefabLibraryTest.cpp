@@ -109,7 +109,11 @@ TEST(PrefabLibraryTest, CopiesPointIntoThemselvesAndKeepOutsideReferences) {
 
 class TempFolder {
  public:
-  TempFolder() : path_(std::filesystem::path(VT_BINARY_DIR) / "content-test-folder") {
+  // One folder per test: the tests of this file run side by side as separate processes.
+  TempFolder()
+      : path_(
+            std::filesystem::path(VT_BINARY_DIR) /
+            ("content-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
