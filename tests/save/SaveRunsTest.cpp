@@ -129,13 +129,14 @@ TEST_F(SaveRuns, AWindowedRunKilledMidRunKeepsWhatItStored) {
           "--window", "320x240", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Wait until the game has stored its start (the language it chose) and played on a while.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Wait until the game has stored its start (the language it chose and the day) and played on a
+  // while. A sanitized build on a busy machine can take long to get there: the wait is generous.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   bool started = false;
   while (!started && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Store store(dir);
-    started = store.Load("SaveCheckLanguage") == "0";
+    started = store.Load("SaveCheckLanguage") == "0" && store.Load("SaveOldDay") != "";
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));
   kill(child, SIGKILL);
