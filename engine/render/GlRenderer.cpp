@@ -49,7 +49,7 @@ GlRenderer::~GlRenderer() {
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
   DestroyTargets();
-  for (unsigned p : {mesh_.id, sky_.id, quad_.id})
+  for (unsigned p : {mesh_.id, flat_.id, sky_.id, quad_.id})
     if (p) glDeleteProgram(p);
 }
 
@@ -112,21 +112,13 @@ bool GlRenderer::DoInit() {
   device_ = dev ? dev : "";
 
   mesh_.id = Compile("mesh.vert", "mesh.frag");
-  sky_.id = mesh_.id ? Compile("sky.vert", "sky.frag") : 0;
+  flat_.id = mesh_.id ? Compile("flat.vert", "flat.frag") : 0;
+  sky_.id = flat_.id ? Compile("sky.vert", "sky.frag") : 0;
   quad_.id = sky_.id ? Compile("quad.vert", "quad.frag") : 0;
   if (!quad_.id) return false;
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  mesh_.viewProjection = loc(mesh_.id, "uViewProjection");
-  mesh_.cameraPosition = loc(mesh_.id, "uCameraPosition");
-  mesh_.bend = loc(mesh_.id, "uBend");
-  mesh_.texture = loc(mesh_.id, "uTexture");
-  mesh_.toSun = loc(mesh_.id, "uToSun");
-  mesh_.sunColor = loc(mesh_.id, "uSunColor");
-  mesh_.ambient = loc(mesh_.id, "uAmbient");
-  mesh_.fogColor = loc(mesh_.id, "uFogColor");
-  mesh_.fog = loc(mesh_.id, "uFog");
-  mesh_.transparent = loc(mesh_.id, "uTransparent");
-  mesh_.textured = loc(mesh_.id, "uTextured");
+  FindMeshUniforms(mesh_);
+  FindMeshUniforms(flat_);
   sky_.inverseViewProjection = loc(sky_.id, "uInverseViewProjection");
   sky_.cameraPosition = loc(sky_.id, "uCameraPosition");
   sky_.top = loc(sky_.id, "uTop");
@@ -193,6 +185,49 @@ bool GlRenderer::DoInit() {
     return false;
   }
   return true;
+}
+
+void GlRenderer::FindMeshUniforms(MeshProgram& p) {
+  auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+  p.viewProjection = loc("uViewProjection");
+  p.cameraPosition = loc("uCameraPosition");
+  p.bend = loc("uBend");
+  p.texture = loc("uTexture");
+  p.toSun = loc("uToSun");
+  p.sunColor = loc("uSunColor");
+  p.ambient = loc("uAmbient");
+  p.fogColor = loc("uFogColor");
+  p.fog = loc("uFog");
+  p.transparent = loc("uTransparent");
+  p.textured = loc("uTextured");
+}
+
+void GlRenderer::SetMeshFrameUniforms(MeshProgram& p, const FrameParams& f) {
+  const RenderSettings* s = f.settings;
+  UseMeshProgram(p);
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, f.viewProjection.m);
+  Uniform3(p.cameraPosition, f.cameraPosition);
+  const RenderSettings::Bend& b = s->bend;
+  if (b.enabled) {
+    glUniform4f(p.bend, b.bendX, b.bendY, b.biasX, b.biasY);
+  } else {
+    glUniform4f(p.bend, 0, 0, 0, 0);
+  }
+  glUniform1i(p.texture, 0);
+  Uniform3(p.toSun, -f.sunDirection.Normalized());
+  Uniform3(p.sunColor, Color{f.sunColor.r * f.sunIntensity, f.sunColor.g * f.sunIntensity,
+                             f.sunColor.b * f.sunIntensity, 1});
+  Uniform3(p.ambient, s->ambient);
+  Uniform3(p.fogColor, s->fog.color);
+  glUniform3f(p.fog, s->fog.start, s->fog.end, s->fog.enabled ? 1.0f : 0.0f);
+  glUniform1i(p.textured, 0);
+  p.texturedState = 0;
+}
+
+void GlRenderer::UseMeshProgram(MeshProgram& p) {
+  if (currentProgram_ == p.id) return;
+  glUseProgram(p.id);
+  currentProgram_ = p.id;
 }
 
 bool GlRenderer::CreateTargets(int w, int h) {
@@ -282,6 +317,7 @@ bool GlRenderer::DoCreateMesh(MeshId id, const MeshData& data) {
   SetInstancePointers(0);
   glBindVertexArray(0);
   m.indexCount = int(data.indices.size());
+  m.flat = data.HasFlatFaces();
   if (meshes_.size() < id) meshes_.resize(id);
   meshes_[id - 1] = m;
   return true;
@@ -359,6 +395,8 @@ void GlRenderer::SetTransparentState(bool transparent) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
+  // Transparent batches always take the mesh program; the flat one has no such switch.
+  UseMeshProgram(mesh_);
   glUniform1i(mesh_.transparent, transparent ? 1 : 0);
   transparentState_ = transparent;
 }
@@ -383,27 +421,13 @@ void GlRenderer::DoBeginFrame(const FrameParams& p) {
   // Meshes turn counter-clockwise by the right-hand rule in world numbers; the view flips z,
   // which mirrors them on screen.
   glFrontFace(GL_CW);
-  glUseProgram(mesh_.id);
-  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, p.viewProjection.m);
-  Uniform3(mesh_.cameraPosition, p.cameraPosition);
-  const RenderSettings::Bend& b = s->bend;
-  if (b.enabled) {
-    glUniform4f(mesh_.bend, b.bendX, b.bendY, b.biasX, b.biasY);
-  } else {
-    glUniform4f(mesh_.bend, 0, 0, 0, 0);
-  }
-  glUniform1i(mesh_.texture, 0);
-  Uniform3(mesh_.toSun, -p.sunDirection.Normalized());
-  Uniform3(mesh_.sunColor, Color{p.sunColor.r * p.sunIntensity, p.sunColor.g * p.sunIntensity,
-                                 p.sunColor.b * p.sunIntensity, 1});
-  Uniform3(mesh_.ambient, s->ambient);
-  Uniform3(mesh_.fogColor, s->fog.color);
-  glUniform3f(mesh_.fog, s->fog.start, s->fog.end, s->fog.enabled ? 1.0f : 0.0f);
+  // Another program (the sky's, the 2D layer's) may be bound since the last frame.
+  currentProgram_ = 0;
+  SetMeshFrameUniforms(flat_, p);
+  SetMeshFrameUniforms(mesh_, p);
   SetTransparentState(false);
   boundTexture_ = 0;
   BindTexture(0);
-  glUniform1i(mesh_.textured, 0);
-  texturedState_ = 0;
 }
 
 void GlRenderer::DoUploadInstances(const InstanceData* data, int count) {
@@ -420,11 +444,13 @@ void GlRenderer::DoDrawBatch(MeshId id, TextureId texture, bool transparent, int
   if (!frame_.hasCamera || id > meshes_.size()) return;
   const GpuMesh& m = meshes_[id - 1];
   if (transparent != transparentState_) SetTransparentState(transparent);
+  MeshProgram& prog = !transparent && m.flat ? flat_ : mesh_;
+  UseMeshProgram(prog);
   BindTexture(texture);
   int textured = boundTexture_ != whiteTexture_ ? 1 : 0;
-  if (textured != texturedState_) {
-    glUniform1i(mesh_.textured, textured);
-    texturedState_ = textured;
+  if (textured != prog.texturedState) {
+    glUniform1i(prog.textured, textured);
+    prog.texturedState = textured;
   }
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -436,6 +462,7 @@ void GlRenderer::DoDrawSky() {
   const RenderSettings* s = frame_.settings;
   if (!frame_.hasCamera || !s) return;
   glUseProgram(sky_.id);
+  currentProgram_ = sky_.id;
   // Only where nothing opaque was drawn: the sky sits at the far plane.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -461,7 +488,7 @@ void GlRenderer::DoDrawSky() {
   // Back to the mesh state for the transparent batches.
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
-  glUseProgram(mesh_.id);
+  currentProgram_ = 0;
   SetTransparentState(transparentState_);
 }
 

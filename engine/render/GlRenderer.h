@@ -42,6 +42,7 @@ class GlRenderer : public Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
+    bool flat = false;  // every face flat: opaque batches take the flat program
   };
   struct GpuTexture {
     unsigned id = 0;
@@ -52,6 +53,7 @@ class GlRenderer : public Renderer {
     unsigned id = 0;
     int viewProjection = -1, cameraPosition = -1, bend = -1, texture = -1, toSun = -1, sunColor = -1,
         ambient = -1, fogColor = -1, fog = -1, transparent = -1, textured = -1;
+    int texturedState = 0;  // the program's uTextured as last set
   };
   struct SkyProgram {
     unsigned id = 0;
@@ -69,13 +71,15 @@ class GlRenderer : public Renderer {
   void DestroyTargets();
   void SetTransparentState(bool transparent);
   void BindTexture(TextureId id);
+  void FindMeshUniforms(MeshProgram& p);
+  void SetMeshFrameUniforms(MeshProgram& p, const FrameParams& f);
+  void UseMeshProgram(MeshProgram& p);
 
   Options options_;
   std::string device_;
   std::vector<GpuMesh> meshes_;       // id - 1
   std::vector<GpuTexture> textures_;  // id - 1
   unsigned whiteTexture_ = 0;
-  int texturedState_ = 0;  // the mesh program's uTextured
   unsigned instanceVbo_ = 0;
   int instanceCapacity_ = 0;
   unsigned skyVao_ = 0;
@@ -87,7 +91,9 @@ class GlRenderer : public Renderer {
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
   int targetW_ = 0, targetH_ = 0;
   bool haveFrame_ = false;
-  MeshProgram mesh_;
+  MeshProgram mesh_;  // curved and transparent meshes
+  MeshProgram flat_;  // opaque flat-faced meshes
+  unsigned currentProgram_ = 0;
   SkyProgram sky_;
   QuadProgram quad_;
   FrameParams frame_;

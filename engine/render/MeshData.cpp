@@ -107,6 +107,16 @@ bool MeshData::Valid() const {
   return true;
 }
 
+bool MeshData::HasFlatFaces() const {
+  if (!Valid()) return false;
+  auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    Vec3 n = vertices[indices[i]].normal;
+    if (!same(n, vertices[indices[i + 1]].normal) || !same(n, vertices[indices[i + 2]].normal)) return false;
+  }
+  return true;
+}
+
 void MeshData::OrientToNormals() {
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const MeshVertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];

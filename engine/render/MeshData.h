@@ -28,6 +28,9 @@ struct MeshData {
   float boundingRadius() const;
   // Indices in range, a whole number of triangles, at least one of them.
   bool Valid() const;
+  // Every triangle's three normals are the same: lighting is constant across each face, which
+  // lets the renderer light it per vertex.
+  bool HasFlatFaces() const;
 
   // Turns every triangle so that its front (counter-clockwise seen from outside, in raw
   // coordinates) faces the way its vertex normals point.

@@ -111,5 +111,17 @@ TEST(MeshData, ValidRejectsBrokenIndexLists) {
   EXPECT_FALSE(MeshData::Builtin("no such shape").Valid());
 }
 
+// Flat-faced meshes are lit per vertex; a curved one caught as flat would lose its shading.
+TEST(MeshData, FlatFacesAreTheShapesWithOneNormalPerTriangle) {
+  for (const char* name : {"box", "plane", "bevelbox", "wedge", "quad"})
+    EXPECT_TRUE(MeshData::Builtin(name).HasFlatFaces()) << name;
+  for (const char* name : {"sphere", "cylinder", "capsule", "torus", "cone"})
+    EXPECT_FALSE(MeshData::Builtin(name).HasFlatFaces()) << name;
+  MeshData bent = MeshData::Box();
+  bent.vertices[bent.indices[2]].normal.y += 0.01f;
+  EXPECT_FALSE(bent.HasFlatFaces());
+  EXPECT_FALSE(MeshData{}.HasFlatFaces());
+}
+
 }  // namespace
 }  // namespace vt
