@@ -484,7 +484,9 @@ void GlRenderer::DoDrawSky() {
   Uniform3(sky_.fogColor, s->fog.color);
   glUniform3f(sky_.fog, s->fog.start, s->fog.end, s->fog.enabled ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
+  if (s->fog.enabled) glEnable(GL_CLIP_DISTANCE0);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_CLIP_DISTANCE0);
   // Back to the mesh state for the transparent batches.
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
