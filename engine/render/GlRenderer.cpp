@@ -49,7 +49,7 @@ GlRenderer::~GlRenderer() {
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
   DestroyTargets();
-  for (unsigned p : {mesh_.id, flat_.id, sky_.id, quad_.id})
+  for (unsigned p : {mesh_.id, flat_.id, sky_.id, quad_.id, plainQuad_.id})
     if (p) glDeleteProgram(p);
 }
 
@@ -115,7 +115,8 @@ bool GlRenderer::DoInit() {
   flat_.id = mesh_.id ? Compile("flat.vert", "flat.frag") : 0;
   sky_.id = flat_.id ? Compile("sky.vert", "sky.frag") : 0;
   quad_.id = sky_.id ? Compile("quad.vert", "quad.frag") : 0;
-  if (!quad_.id) return false;
+  plainQuad_.id = quad_.id ? Compile("quad.vert", "quad_plain.frag") : 0;
+  if (!plainQuad_.id) return false;
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   FindMeshUniforms(mesh_);
   FindMeshUniforms(flat_);
@@ -135,6 +136,7 @@ bool GlRenderer::DoInit() {
   sky_.fog = loc(sky_.id, "uFog");
   quad_.screen = loc(quad_.id, "uScreen");
   quad_.texture = loc(quad_.id, "uTexture");
+  plainQuad_.screen = loc(plainQuad_.id, "uScreen");
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -508,9 +510,12 @@ void GlRenderer::DoEndFrame(const QuadBatch& quads) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(plainQuad_.id);
+    glUniform2f(plainQuad_.screen, float(targetW_), float(targetH_));
     glUseProgram(quad_.id);
     glUniform2f(quad_.screen, float(targetW_), float(targetH_));
     glUniform1i(quad_.texture, 0);
+    unsigned program = quad_.id;
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     int n = quads.quadCount();
@@ -528,6 +533,11 @@ void GlRenderer::DoEndFrame(const QuadBatch& quads) {
         glDisable(GL_SCISSOR_TEST);
       }
       BindTexture(d.texture);
+      unsigned want = boundTexture_ == whiteTexture_ ? plainQuad_.id : quad_.id;
+      if (want != program) {
+        glUseProgram(want);
+        program = want;
+      }
       // Indices restart at each draw's first quad through the base vertex.
       glDrawElementsBaseVertex(GL_TRIANGLES, d.quadCount * 6, GL_UNSIGNED_SHORT, nullptr, d.firstQuad * 4);
     }

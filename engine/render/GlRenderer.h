@@ -96,6 +96,7 @@ class GlRenderer : public Renderer {
   unsigned currentProgram_ = 0;
   SkyProgram sky_;
   QuadProgram quad_;
+  QuadProgram plainQuad_;  // the 2D layer's quads with no texture
   FrameParams frame_;
   bool transparentState_ = false;
   unsigned boundTexture_ = 0;
