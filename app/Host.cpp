@@ -286,7 +286,10 @@ int RunGame(const Options& opt) {
   if (opt.headless) {
     renderer = std::make_unique<NullRenderer>();
   } else {
-    renderer = std::make_unique<GlRenderer>();
+    auto gl = std::make_unique<GlRenderer>();
+    // Only a screenshot reads the frame back; without one the window is drawn into directly.
+    gl->SetKeepFrame(!opt.screenshotPath.empty());
+    renderer = std::move(gl);
   }
   if (!renderer->Init()) {
     std::fprintf(stderr, "voltrush: cannot start drawing: %s\n", renderer->lastError().c_str());

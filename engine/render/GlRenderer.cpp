@@ -405,7 +405,7 @@ void GlRenderer::SetTransparentState(bool transparent) {
 
 void GlRenderer::DoBeginFrame(const FrameParams& p) {
   frame_ = p;
-  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : FrameTarget());
   glViewport(0, 0, targetW_, targetH_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -499,10 +499,10 @@ void GlRenderer::DoDrawSky() {
 void GlRenderer::DoEndFrame(const QuadBatch& quads) {
   if (msFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
     glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
   glViewport(0, 0, targetW_, targetH_);
   if (!quads.draws().empty()) {
     glDisable(GL_DEPTH_TEST);
@@ -543,17 +543,21 @@ void GlRenderer::DoEndFrame(const QuadBatch& quads) {
     }
     glDisable(GL_SCISSOR_TEST);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (keepFrame_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
-  haveFrame_ = true;
+  // The window's buffer is gone with the swap, so only a kept frame can be read.
+  haveFrame_ = keepFrame_;
 }
 
 bool GlRenderer::DoReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   if (!haveFrame_) {
-    SetError("no frame has been drawn yet");
+    SetError(keepFrame_ ? "no frame has been drawn yet"
+                        : "frames go straight to the window and are not kept");
     return false;
   }
   w = targetW_;

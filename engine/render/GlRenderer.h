@@ -23,6 +23,10 @@ class GlRenderer : public Renderer {
   const char* backendName() const override { return "opengl"; }
   // The driver's description ("llvmpipe ..."), once initialised.
   const std::string& deviceName() const { return device_; }
+  // Off, frames without multisampling go straight into the window (which then needs a depth
+  // buffer) and cannot be read back; on (the default), each frame is kept for ReadPixels.
+  void SetKeepFrame(bool keep) { keepFrame_ = keep; }
+  bool keepsFrame() const { return keepFrame_; }
 
  protected:
   bool DoInit() override;
@@ -74,6 +78,7 @@ class GlRenderer : public Renderer {
   void FindMeshUniforms(MeshProgram& p);
   void SetMeshFrameUniforms(MeshProgram& p, const FrameParams& f);
   void UseMeshProgram(MeshProgram& p);
+  unsigned FrameTarget() const { return keepFrame_ ? fbo_ : 0; }
 
   Options options_;
   std::string device_;
@@ -86,11 +91,13 @@ class GlRenderer : public Renderer {
   unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
   int quadCapacity_ = 0;
   // The scene is drawn off screen (multisampled when asked), resolved into fbo_, the 2D layer goes
-  // on top, and fbo_ is copied to the window. fbo_ keeps the last frame for read-back.
+  // on top, and fbo_ is copied to the window. fbo_ keeps the last frame for read-back. Without
+  // keepFrame_ the window's own buffer takes fbo_'s place and nothing is copied.
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
   int targetW_ = 0, targetH_ = 0;
   bool haveFrame_ = false;
+  bool keepFrame_ = true;
   MeshProgram mesh_;  // curved and transparent meshes
   MeshProgram flat_;  // opaque flat-faced meshes
   unsigned currentProgram_ = 0;

@@ -1,8 +1,10 @@
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -190,6 +192,47 @@ TEST_F(GlScene, ResizingTheWindowResizesTheFrame) {
   EXPECT_EQ(w_, 400);
   EXPECT_EQ(h_, 300);
   EXPECT_GT(At(200, 150).r, 180);
+}
+
+// A frame drawn straight into the window is the kept frame, pixel for pixel, with the far box
+// hidden by the near one (the window's own depth buffer at work); only reading it back is lost.
+TEST_F(GlScene, FramesDrawnIntoTheWindowMatchKeptFrames) {
+  AddBox({0, 0, 4}, {1, 0, 0, 1});
+  AddBox({0.5f, 0, 8}, {0, 1, 0, 1})->gameObject().transform().setLocalScale({3, 3, 3});
+  world->Step(1.0f / 60);
+  std::vector<uint8_t> kept;
+  int w = 0, h = 0;
+  ASSERT_TRUE(gl->ReadPixels(kept, w, h)) << gl->lastError();
+  window.Swap();
+
+  gl->SetKeepFrame(false);
+  world->Step(1.0f / 60);
+  std::vector<uint8_t> direct(kept.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, direct.data());
+  window.Swap();
+  std::vector<uint8_t> scratch;
+  EXPECT_FALSE(gl->ReadPixels(scratch, w, h));
+  EXPECT_NE(gl->lastError().find("not kept"), std::string::npos) << gl->lastError();
+
+  // GL's rows start at the bottom, the read-back's at the top; alpha is forced opaque there.
+  // A step of rounding is allowed: the two targets are different buffers of the driver's.
+  size_t row = size_t(w) * 4;
+  int worst = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        worst = std::max(worst, std::abs(int(kept[size_t(y) * row + size_t(x) * 4 + size_t(c)]) -
+                                         int(direct[size_t(h - 1 - y) * row + size_t(x) * 4 + size_t(c)])));
+  EXPECT_LE(worst, 1);
+  const uint8_t* mid = &kept[size_t(h / 2) * row + size_t(w / 2) * 4];
+  EXPECT_GT(mid[0], 180);  // the near red box, in front of the green one
+  EXPECT_LT(mid[1], 70);
+
+  gl->SetKeepFrame(true);
+  world->Step(1.0f / 60);
+  EXPECT_TRUE(gl->ReadPixels(scratch, w, h)) << gl->lastError();
 }
 
 TEST(Window, FailsCleanlyWithoutADisplay) {
