@@ -496,12 +496,21 @@ void RenderSystem::SortOpaque() {
   opaque_.swap(sorted_);
 }
 
+namespace {
+// Opaque batches split where their items cross these depths, so near pieces of every kind are drawn
+// before far ones and hide them from the shading.
+int DepthBand(float depth) { return depth < 12 ? 0 : depth < 30 ? 1 : depth < 70 ? 2 : 3; }
+}  // namespace
+
 void RenderSystem::EmitRuns(const std::vector<Item>& items, bool transparent, int& next) {
   runs_.clear();
   size_t i = 0;
   while (i < items.size()) {
     size_t j = i + 1;
-    while (j < items.size() && items[j].key == items[i].key) ++j;
+    int band = transparent ? 0 : DepthBand(items[i].depth);
+    while (j < items.size() && items[j].key == items[i].key &&
+           (transparent || DepthBand(items[j].depth) == band))
+      ++j;
     runs_.push_back({items[i].depth, items[i].key, next + int(i), int(j - i)});
     i = j;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -66,14 +67,15 @@ class RenderScene : public ::testing::Test {
 };
 
 TEST_F(RenderScene, ThousandsOfRepeatedMeshesDrawInOneBatchPerMeshAndTexture) {
-  // 3000 pieces over ten shapes and two textures, every one its own colour: 20 batches.
+  // 3000 pieces over ten shapes and two textures, every one its own colour, all at a middling depth
+  // (32 to 67 ahead): 20 batches.
   std::vector<uint8_t> px(4 * 4 * 4, 200);
   ASSERT_NE(null.CreateTexture(4, 4, TextureFormat::RGBA8, px.data(), "brick"), 0u);
   auto names = MeshData::BuiltinNames();
   int64_t triangles = 0;
   for (int i = 0; i < 3000; ++i) {
     std::string mesh(names[size_t(i) % names.size()]);
-    float x = float(i % 30) - 15, z = 20 + float(i / 30);
+    float x = float(i % 30) - 15, z = 32 + float(i / 30) * 0.35f;
     MeshRenderer* r = Add(mesh, {x, float(i % 7) - 3, z}, Color{float(i % 10) / 10, 0.5f, 0.5f, 1});
     if ((i / 10) % 2) r->texture.name = "brick";
     triangles += null.mesh(null.FindMesh(mesh))->triangleCount;
@@ -220,8 +222,11 @@ TEST_F(RenderScene, OpaqueBatchesGoNearestFirstAndNearToFarInside) {
       for (int i = b.first + 1; i < b.first + b.count; ++i)
         EXPECT_LT(null.instances()[size_t(i - 1)].model.m[14], null.instances()[size_t(i)].model.m[14]);
     }
-    ASSERT_EQ(firsts.size(), 2u);
-    EXPECT_LT(firsts[0], firsts[1]) << (sphereNearest ? "sphere" : "box") << " nearest";
+    // A kind's far pieces are a batch of their own, drawn after the other kind's near ones.
+    ASSERT_EQ(firsts.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(firsts.begin(), firsts.end()))
+        << (sphereNearest ? "sphere" : "box") << " nearest";
+    EXPECT_EQ(firsts.back(), sphereNearest ? 40 : 34);
     for (GameObject* g : made) world.Destroy(g);
     world.Step(0.02f);
   }
