@@ -363,6 +363,23 @@ def model_secret_box():
             mesh("Spark", (0, 0.62, 0), (0.3, 0.3, 0.3), (1, 1, 0.8), shape="sphere", emissive=(1, 0.9, 0.5))]
 
 
+def model_blue_arrow():
+    blue, white = (0.15, 0.45, 1.0), (0.9, 0.95, 1.0)
+    return [mesh("HeadA", (0, 0.25, 0), (0.9, 0.5, 0.25), blue, shape="wedge", rot=(0, 0, 0), emissive=_glow(blue)),
+            mesh("HeadB", (0, -0.2, 0), (0.9, 0.5, 0.25), blue, shape="wedge", rot=(0, 0, 0), emissive=_glow(blue)),
+            mesh("Edge", (0, 0.05, 0.14), (0.12, 0.9, 0.06), white, emissive=(0.5, 0.5, 0.5))]
+
+
+def model_barrel():
+    # Red with black and yellow bands: a thing to keep away from, unlike the bright power-ups.
+    red, band, dark = (0.85, 0.12, 0.08), (1.0, 0.82, 0.1), (0.12, 0.12, 0.12)
+    return [mesh("Drum", (0, 0, 0), (0.8, 1.0, 0.8), red, shape="cylinder", emissive=(0.2, 0.02, 0.0)),
+            mesh("BandTop", (0, 0.3, 0), (0.84, 0.12, 0.84), band, shape="cylinder"),
+            mesh("BandLow", (0, -0.3, 0), (0.84, 0.12, 0.84), dark, shape="cylinder"),
+            mesh("Fuse", (0, 0.62, 0), (0.06, 0.25, 0.06), dark, shape="cylinder"),
+            mesh("Spark", (0, 0.78, 0), (0.14, 0.14, 0.14), band, shape="sphere", emissive=(1.0, 0.7, 0.1))]
+
+
 def powerup_object(name, kind, build, pos, path):
     """A pickup of one kind at pos; path is where the segment will hold it (its spinning model's ref)."""
     return {"name": name, "position": r3(pos), "layer": ITEM,
@@ -387,7 +404,8 @@ POWERUP_DRAW = [("Magnet", 3, model_magnet, 26), ("Sneakers", 2, model_sneaker, 
                 ("Jetpack", 4, model_jetpack, 10), ("Hoverbike", 11, model_hoverbike, 6),
                 ("JetBall", 20, model_jetball, 6), ("Trampoline", 5, None, 6),
                 ("Hoverboard", 7, model_hoverboard, 6), ("Key", 1, model_key, 6),
-                ("MysteryBox", 10, model_box, 4), ("SecretBox", 29, model_secret_box, 3)]
+                ("MysteryBox", 10, model_box, 4), ("SecretBox", 29, model_secret_box, 3),
+                ("BlueArrow", 28, model_blue_arrow, 4), ("Barrel", 22, model_barrel, 4)]
 
 
 # The bonus road ends every power-up as it starts: only a magnet waits there.
@@ -408,6 +426,10 @@ def powerup_chain(name, lane, z, draw):
             o = trampoline_object(obj_name, pos, where + "/" + obj_name)
         else:
             o = powerup_object(obj_name, kind, build, pos, where + "/" + obj_name)
+        if kind == 22:
+            # A barrel stands still and wears no halo: nothing about it says "take me".
+            o["components"][0]["fields"]["speedRotate"] = 0
+            o["children"] = o["children"][:1]
         if i + 1 < len(draw):
             o["components"][0]["fields"]["percentShow"] = int(round(100.0 * share / left))
         left -= share
