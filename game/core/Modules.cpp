@@ -280,6 +280,18 @@ int32_t Modules::GetXScoreNow() const {
   return IntParseFast(std::string_view(text->text).substr(1));
 }
 
+GameObject* Modules::ShowBanner(World& world, const std::vector<GameObject*>& perLanguage) const {
+  if (!parentTextEffect || perLanguage.empty()) return nullptr;
+  for (GameObject* child : parentTextEffect->children()) world.Destroy(child);
+  const size_t lang = size_t(std::max(0, indexLanguage));
+  const GameObject* banner = perLanguage[lang < perLanguage.size() ? lang : 0];
+  if (!banner) return nullptr;
+  GameObject* shown = world.Instantiate(*banner, parentTextEffect);
+  shown->SetActive(true);
+  if (auto* life = shown->GetComponent<DestroyParticle>()) life->hideObjects = parentShowHide;
+  return shown;
+}
+
 GameObject* Modules::ShowPanelEffectAddPoint(World& world, int32_t pointAdd, Vec3 location,
                                              GameObject* parent, float timeDestroy) const {
   if (!panelEffectAddPoint) return nullptr;

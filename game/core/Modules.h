@@ -469,6 +469,10 @@ class Modules : public ModulesSettings,
   // showing "+pointAdd", gone after timeDestroy seconds. Null without a template.
   GameObject* ShowPanelEffectAddPoint(World& world, int32_t pointAdd, Vec3 location, GameObject* parent,
                                       float timeDestroy) const;
+  // The banner row shows one banner: `perLanguage`'s entry for the player's language (the first when
+  // it has none) replaces what parentTextEffect holds, and hides parentShowHide while it lives.
+  // Null without a banner or a row.
+  GameObject* ShowBanner(World& world, const std::vector<GameObject*>& perLanguage) const;
   // The badge of an all-time best score (listBadge by band), empty below 1000 or without that badge.
   AssetRef GetBadgesSprite(int32_t score) const;
   // The flag picture of a country code, else the world icon.

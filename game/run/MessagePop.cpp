@@ -31,6 +31,7 @@ void MessagePop::Collect(GameObject& o) {
 
 void MessagePop::Start() {
   age_ = 0;
+  rect_ = GetComponent<UiRect>();
   Collect(gameObject());
   const float s = ScaleAt(0, popTime);
   transform().setLocalScale({s, s, 1});
@@ -41,7 +42,7 @@ void MessagePop::Update() {
   age_ += dt;
   const float s = ScaleAt(age_, popTime);
   transform().setLocalScale({s, s, 1});
-  if (auto* rect = GetComponent<UiRect>()) rect->anchoredPosition.y += rise * dt;
+  if (rect_) rect_->anchoredPosition.y += rise * dt;
   const float a = AlphaAt(age_, fadeAfter, fadeTime);
   for (Faded& f : parts_) {
     if (f.text) f.text->color.a = f.alpha * a;

@@ -9,6 +9,7 @@
 namespace vt {
 
 class UiImage;
+class UiRect;
 class UiText;
 
 class MessagePop : public Behaviour<MessagePop> {
@@ -48,6 +49,7 @@ class MessagePop : public Behaviour<MessagePop> {
   void Collect(GameObject& o);
 
   float age_ = 0;
+  UiRect* rect_ = nullptr;  // found once: it rises every frame
   std::vector<Faded> parts_;
 };
 

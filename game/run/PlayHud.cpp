@@ -199,11 +199,7 @@ void PlayHud::RemoveGuide() { Invoke("ShowTextBegin", 10); }
 
 void PlayHud::ShowTextBegin() {
   Modules& m = modules();
-  if (!m.parentTextEffect || m.textStartMove.empty()) return;
-  for (GameObject* o : m.parentTextEffect->children()) world().Destroy(o);
-  size_t lang = size_t(std::max(0, m.indexLanguage));
-  GameObject* banner = m.textStartMove[lang < m.textStartMove.size() ? lang : 0];
-  if (banner) world().Instantiate(*banner, m.parentTextEffect)->SetActive(true);
+  m.ShowBanner(world(), m.textStartMove);
 }
 
 // ---------------------------------------------------------------------------------------------

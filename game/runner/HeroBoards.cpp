@@ -9,7 +9,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "game/core/DestroyParticle.h"
 #include "game/core/EffectSound.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
@@ -175,12 +174,7 @@ void HeroController::RemoveGuide() {
 
 void HeroController::ShowTextBegin() {
   Modules& m = modules();
-  if (!m.parentTextEffect) return;
-  for (GameObject* child : m.parentTextEffect->children()) world().Destroy(child);
-  size_t lang = size_t(std::max(0, m.indexLanguage));
-  if (lang >= m.textStartMove.size() || !m.textStartMove[lang]) return;
-  GameObject* text = world().Instantiate(*m.textStartMove[lang], m.parentTextEffect);
-  if (auto* effect = text->GetComponent<DestroyParticle>()) effect->hideObjects = m.parentShowHide;
+  m.ShowBanner(world(), m.textStartMove);
 }
 
 void HeroController::RemoveSkisBeforeJump() {

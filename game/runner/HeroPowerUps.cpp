@@ -10,7 +10,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
-#include "game/core/DestroyParticle.h"
 #include "game/core/SaveForms.h"
 #include "game/run/ButtonItemBuy.h"
 #include "game/run/SetValueDD.h"
@@ -479,12 +478,8 @@ void HeroPowerUps::UseDoubleCoin() {
   GameSession& s = session();
   m.useDouble = true;
   // Its banner takes the place of whatever banner is showing.
-  if (m.parentTextEffect && !m.textDiamond.empty()) {
-    for (GameObject* c : m.parentTextEffect->children()) world().Destroy(c);
-    const size_t lang = size_t(m.indexLanguage) < m.textDiamond.size() ? size_t(m.indexLanguage) : 0;
-    if (GameObject* banner = ShowMessage(m.textDiamond[lang], m.parentTextEffect))
-      if (auto* life = banner->GetComponent<DestroyParticle>()) life->hideObjects = m.parentShowHide;
-  }
+  if (GameObject* banner = m.ShowBanner(world(), m.textDiamond))
+    if (auto* rect = banner->GetComponent<UiRect>()) rect->anchoredPosition = {0, 0};
   OpenPanel(TypeItems::doubleCoin);
   if (GameObject* cam = MainCamera())
     s.audio.PlayAudioClipLoop(s.audio.clips.audioDiamondFrenzy, cam, true, true);

@@ -43,6 +43,9 @@ bool ItemInformation::Hidden(const Modules& m, float z) const {
   const TypeItems k = typeItem;
   if (m.useTakeBag && k != TypeItems::endBag) return true;
   if (m.gameGuide == "YES" && k != TypeItems::trap && k != TypeItems::playAudio) return true;
+  // A water ramp is no hazard but the boat's only way out of the water: neither the start's clearing
+  // nor a flight hides it, for a run that starts or lands on the water before it.
+  const bool wayOut = k == TypeItems::waterRamp;
   if (m.statusGame != StatusGame::play && k != TypeItems::playAudio) {
     const StatusGame s = m.statusGame;
     if (s == StatusGame::pause || s == StatusGame::over || s == StatusGame::stop) return true;
@@ -50,14 +53,10 @@ bool ItemInformation::Hidden(const Modules& m, float z) const {
     // own pickups are laid as it opens.
     const bool nearCheck = s == StatusGame::menu || s == StatusGame::start || s == StatusGame::flyScene ||
                            (s == StatusGame::bonusEffect && !m.useBonus);
-    // A water ramp is no hazard but the boat's way out of the water: a run that starts just before
-    // one needs it.
-    if (nearCheck && k != TypeItems::waterRamp && z <= m.rangeTakeOff + std::fabs(speedMove) * 100)
-      return true;
+    if (nearCheck && !wayOut && z <= m.rangeTakeOff + std::fabs(speedMove) * 100) return true;
   }
-  // A water ramp is the boat's only way out of the water, so it stays for a runner who lands there.
   if ((m.useRocket || m.useCable || m.useJetBall) && !heightItem && k != TypeItems::trap &&
-      k != TypeItems::endBag && k != TypeItems::waterRamp)
+      k != TypeItems::endBag && !wayOut)
     return true;
   if (k == TypeItems::missions && !session_(*this).daily.MissionActive()) return true;
   if (k == TypeItems::challenge && !session_(*this).daily.ChallengeActive()) return true;
