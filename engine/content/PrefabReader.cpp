@@ -107,7 +107,7 @@ std::string ReadPlain(const FieldInfo& f, FieldKind kind, const json& v, void* s
     }
     case FieldKind::String:
       if (!v.is_string()) return Mismatch(kind, v);
-      if (slot) *static_cast<std::string*>(slot) = v.get<std::string>();
+      if (slot) *static_cast<std::string*>(slot) = v.get_ref<const std::string&>();
       return {};
     case FieldKind::Vec2: {
       Vec2 x;
@@ -179,20 +179,57 @@ constexpr int kMaxDepth = 64;
 // Eight times the largest shipped segment: more is a mistake that every copy would multiply.
 constexpr int kMaxObjects = 4096;
 
-const char* const kObjectMembers[] = {"name",      "tag",        "layer",   "active",   "position",
-                                      "rotation",  "scale",      "mesh",    "collider", "colliders",
-                                      "rigidbody", "components", "children"};
-const char* const kInstanceMembers[] = {"prefab", "name",     "tag",      "layer",
-                                        "active", "position", "rotation", "scale"};
+// The members an object description may have, found in one pass over its keys rather than a look-up
+// each: a track segment holds thousands of descriptions.
+enum Member {
+  kName,
+  kTag,
+  kLayer,
+  kActive,
+  kPosition,
+  kRotation,
+  kScale,
+  kMesh,
+  kCollider,
+  kColliders,
+  kRigidbody,
+  kComponents,
+  kChildren,
+  kPrefab,
+  kMemberCount,
+  kUnknown = kMemberCount
+};
+constexpr std::string_view kMemberNames[kMemberCount] = {
+    "name", "tag",      "layer",     "active",    "position",   "rotation", "scale",
+    "mesh", "collider", "colliders", "rigidbody", "components", "children", "prefab"};
+// A copy of another prefab may set its name and header, nothing else.
+constexpr bool kInstanceMember[kMemberCount] = {true,  true,  true,  true,  true,  true,  true,
+                                                false, false, false, false, false, false, true};
 
-template <size_t N>
-bool IsOneOf(const std::string& key, const char* const (&names)[N]) {
-  for (const char* n : names)
-    if (key == n) return true;
-  return false;
+Member MemberOf(std::string_view key) {
+  for (int m = 0; m < kMemberCount; ++m)
+    if (kMemberNames[m] == key) return Member(m);
+  return kUnknown;
 }
 
 }  // namespace
+
+struct PrefabReader::Members {
+  const json* at[kMemberCount] = {};
+  bool unknown = false;  // some key is none of them
+
+  explicit Members(const json& desc) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+      Member m = MemberOf(it.key());
+      if (m == kUnknown) {
+        unknown = true;
+      } else {
+        at[m] = &*it;
+      }
+    }
+  }
+  const json* operator[](Member m) const { return at[m]; }
+};
 
 PrefabReader::PrefabReader(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
@@ -221,28 +258,28 @@ GameObject* PrefabReader::BuildObject(const json& desc, GameObject* parent, int 
     Error(parent, parent ? "children" : "", "expected an object description, got " + Describe(desc));
     return nullptr;
   }
-  if (desc.contains("prefab")) return BuildInstance(desc, parent);
+  const Members members(desc);
+  if (members[kPrefab]) return BuildInstance(desc, members, parent);
 
-  std::string name = "GameObject";
-  auto it = desc.find("name");
-  bool named = it != desc.end() && it->is_string() && !it->get_ref<const std::string&>().empty();
-  if (named) {
-    name = it->get<std::string>();
-  } else if (!parent) {
+  const json* nameValue = members[kName];
+  bool named = nameValue && nameValue->is_string() && !nameValue->get_ref<const std::string&>().empty();
+  if (!named && !parent) {
     // The root's name is how the prefab is known; without one there is nothing to load.
-    Error(nullptr, "name", it == desc.end() ? "missing" : "expected a name, got " + Describe(*it));
+    Error(nullptr, "name", !nameValue ? "missing" : "expected a name, got " + Describe(*nameValue));
     return nullptr;
   }
-  GameObject* obj = world_.CreateTemplate(name, parent);
+  GameObject* obj = world_.CreateTemplate(
+      named ? nameValue->get_ref<const std::string&>() : std::string("GameObject"), parent);
   ++built_;
-  if (!named) Error(obj, "name", it == desc.end() ? "missing" : "expected a name, got " + Describe(*it));
+  if (!named) Error(obj, "name", !nameValue ? "missing" : "expected a name, got " + Describe(*nameValue));
 
-  for (auto& [key, value] : desc.items())
-    if (!IsOneOf(key, kObjectMembers)) Error(obj, key, "unknown member");
-  ReadHeader(desc, *obj);
-  ReadComponents(desc, *obj);
+  if (members.unknown)
+    for (auto& [key, value] : desc.items())
+      if (MemberOf(key) == kUnknown) Error(obj, key, "unknown member");
+  ReadHeader(members, *obj);
+  ReadComponents(members, *obj);
 
-  if (auto ch = desc.find("children"); ch != desc.end()) {
+  if (const json* ch = members[kChildren]) {
     if (!ch->is_array()) {
       Error(obj, "children", "expected a list of objects, got " + Describe(*ch));
     } else if (depth + 1 >= kMaxDepth) {
@@ -262,8 +299,8 @@ GameObject* PrefabReader::BuildObject(const json& desc, GameObject* parent, int 
   return obj;
 }
 
-GameObject* PrefabReader::BuildInstance(const json& desc, GameObject* parent) {
-  const json& p = desc["prefab"];
+GameObject* PrefabReader::BuildInstance(const json& desc, const Members& members, GameObject* parent) {
+  const json& p = *members[kPrefab];
   if (!p.is_string()) {
     Error(parent, "prefab", "expected a prefab name, got " + Describe(p));
     return nullptr;
@@ -279,28 +316,30 @@ GameObject* PrefabReader::BuildInstance(const json& desc, GameObject* parent) {
     return nullptr;
   }
   GameObject* obj = world_.CopyTemplate(*source, parent);
-  if (auto n = desc.find("name"); n != desc.end()) {
+  if (const json* n = members[kName]) {
     if (n->is_string() && !n->get_ref<const std::string&>().empty()) {
       obj->setName(n->get<std::string>());
     } else {
       Error(obj, "name", "expected a name, got " + Describe(*n));
     }
   }
-  for (auto& [key, value] : desc.items())
-    if (!IsOneOf(key, kInstanceMembers)) Error(obj, key, "unknown member of a prefab copy");
-  ReadHeader(desc, *obj);
+  for (auto& [key, value] : desc.items()) {
+    Member m = MemberOf(key);
+    if (m == kUnknown || !kInstanceMember[m]) Error(obj, key, "unknown member of a prefab copy");
+  }
+  ReadHeader(members, *obj);
   return obj;
 }
 
-void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
-  if (auto it = desc.find("tag"); it != desc.end()) {
+void PrefabReader::ReadHeader(const Members& members, GameObject& obj) {
+  if (const json* it = members[kTag]) {
     if (it->is_string()) {
       obj.setTag(it->get<std::string>());
     } else {
       Error(&obj, "tag", "expected a text, got " + Describe(*it));
     }
   }
-  if (auto it = desc.find("layer"); it != desc.end()) {
+  if (const json* it = members[kLayer]) {
     if (it->is_string()) {
       int l = Layers::FromName(it->get_ref<const std::string&>());
       if (l >= 0) {
@@ -320,7 +359,7 @@ void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
       Error(&obj, "layer", "expected a layer name or number, got " + Describe(*it));
     }
   }
-  if (auto it = desc.find("active"); it != desc.end()) {
+  if (const json* it = members[kActive]) {
     if (it->is_boolean()) {
       obj.SetActive(it->get<bool>());
     } else {
@@ -328,14 +367,14 @@ void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
     }
   }
   Vec3 v;
-  if (auto it = desc.find("position"); it != desc.end()) {
+  if (const json* it = members[kPosition]) {
     if (ContentReader::ReadVec3(*it, v)) {
       obj.transform().setLocalPosition(v);
     } else {
       Error(&obj, "position", Mismatch(FieldKind::Vec3, *it));
     }
   }
-  if (auto it = desc.find("rotation"); it != desc.end()) {
+  if (const json* it = members[kRotation]) {
     Quat q;
     if (ContentReader::Rotation(*it, q)) {
       obj.transform().setLocalRotation(q);
@@ -343,7 +382,7 @@ void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
       Error(&obj, "rotation", Mismatch(FieldKind::Quat, *it));
     }
   }
-  if (auto it = desc.find("scale"); it != desc.end()) {
+  if (const json* it = members[kScale]) {
     if (ContentReader::ReadVec3(*it, v)) {
       obj.transform().setLocalScale(v);
     } else {
@@ -352,11 +391,11 @@ void PrefabReader::ReadHeader(const json& desc, GameObject& obj) {
   }
 }
 
-void PrefabReader::ReadComponents(const json& desc, GameObject& obj) {
+void PrefabReader::ReadComponents(const Members& members, GameObject& obj) {
   // Shorthands first, in a fixed order, then the general list.
-  if (auto it = desc.find("mesh"); it != desc.end()) {
+  if (const json* it = members[kMesh]) {
     if (it->is_object()) {
-      AddComponent(obj, "MeshRenderer", &*it, nullptr, "mesh", true);
+      AddComponent(obj, "MeshRenderer", it, nullptr, "mesh", Shorthand::fields);
     } else {
       Error(&obj, "mesh", "expected an object of MeshRenderer fields, got " + Describe(*it));
     }
@@ -382,64 +421,73 @@ void PrefabReader::ReadComponents(const json& desc, GameObject& obj) {
                                                                        : Describe(*t)));
       return;
     }
-    json fields = c;
-    fields.erase("type");
-    AddComponent(obj, type, &fields, nullptr, origin, true);
+    AddComponent(obj, type, &c, nullptr, origin, Shorthand::collider);
   };
-  if (auto it = desc.find("collider"); it != desc.end()) collider(*it, "collider");
-  if (auto it = desc.find("colliders"); it != desc.end()) {
+  if (const json* it = members[kCollider]) collider(*it, "collider");
+  if (const json* it = members[kColliders]) {
     if (it->is_array()) {
       for (size_t i = 0; i < it->size(); ++i) collider((*it)[i], "colliders[" + std::to_string(i) + "]");
     } else {
       Error(&obj, "colliders", "expected a list of colliders, got " + Describe(*it));
     }
   }
-  if (auto it = desc.find("rigidbody"); it != desc.end()) {
+  if (const json* it = members[kRigidbody]) {
     if (it->is_object()) {
-      AddComponent(obj, "Rigidbody", &*it, nullptr, "rigidbody", true);
+      AddComponent(obj, "Rigidbody", it, nullptr, "rigidbody", Shorthand::fields);
     } else {
       Error(&obj, "rigidbody", "expected an object of Rigidbody fields, got " + Describe(*it));
     }
   }
 
-  auto list = desc.find("components");
-  if (list == desc.end()) return;
+  const json* list = members[kComponents];
+  if (!list) return;
   if (!list->is_array()) {
     Error(&obj, "components", "expected a list of components, got " + Describe(*list));
     return;
   }
   for (size_t i = 0; i < list->size(); ++i) {
     const json& c = (*list)[i];
-    std::string at = "components[" + std::to_string(i) + "]";
+    auto at = [i] { return "components[" + std::to_string(i) + "]"; };
     if (!c.is_object()) {
-      Error(&obj, at, "expected a component object, got " + Describe(c));
+      Error(&obj, at(), "expected a component object, got " + Describe(c));
       continue;
     }
-    auto type = c.find("type");
-    if (type == c.end() || !type->is_string()) {
-      Error(&obj, at,
-            type == c.end() ? "missing the component type" : "expected a type name, got " + Describe(*type));
+    const json *type = nullptr, *fields = nullptr, *enabled = nullptr;
+    bool unknown = false;
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") {
+        type = &*it;
+      } else if (key == "fields") {
+        fields = &*it;
+      } else if (key == "enabled") {
+        enabled = &*it;
+      } else {
+        unknown = true;
+      }
+    }
+    if (!type || !type->is_string()) {
+      Error(&obj, at(),
+            !type ? "missing the component type" : "expected a type name, got " + Describe(*type));
       continue;
     }
-    for (auto& [key, value] : c.items())
-      if (key != "type" && key != "enabled" && key != "fields") Error(&obj, at + "." + key, "unknown member");
-    auto fields = c.find("fields");
-    auto enabled = c.find("enabled");
-    AddComponent(obj, type->get_ref<const std::string&>(), fields == c.end() ? nullptr : &*fields,
-                 enabled == c.end() ? nullptr : &*enabled, at, false);
+    if (unknown)
+      for (auto& [key, value] : c.items())
+        if (key != "type" && key != "enabled" && key != "fields")
+          Error(&obj, at() + "." + key, "unknown member");
+    AddComponent(obj, type->get_ref<const std::string&>(), fields, enabled, at(), Shorthand::none);
   }
 }
 
 void PrefabReader::AddComponent(GameObject& obj, std::string_view typeName, const json* fields,
-                                const json* enabled, const std::string& origin, bool shorthand) {
+                                const json* enabled, const std::string& origin, Shorthand shorthand) {
   const TypeInfo* type = Registry::Get().Find(typeName);
-  std::string name(typeName);
   if (!type) {
-    Error(&obj, name, "unknown component type");
+    Error(&obj, std::string(typeName), "unknown component type");
     return;
   }
   if (!type->create) {
-    Error(&obj, name, "this component type cannot be made from content");
+    Error(&obj, std::string(typeName), "this component type cannot be made from content");
     return;
   }
   if (fields && !fields->is_object()) {
@@ -451,64 +499,70 @@ void PrefabReader::AddComponent(GameObject& obj, std::string_view typeName, cons
     if (enabled->is_boolean()) {
       c->setEnabled(enabled->get<bool>());
     } else {
-      Error(&obj, name + ".enabled", "expected a switch, got " + Describe(*enabled));
+      Error(&obj, std::string(typeName) + ".enabled", "expected a switch, got " + Describe(*enabled));
     }
   }
   if (!fields) return;
-  for (auto& [key, value] : fields->items()) {
+  for (auto it = fields->begin(); it != fields->end(); ++it) {
+    const std::string& key = it.key();
+    const json& value = *it;
+    // A collider's kind sits among its fields, and is read already.
+    if (shorthand == Shorthand::collider && key == "type") continue;
     // In the shorthands the enabled flag sits among the fields.
-    if (shorthand && key == "enabled" && !type->FindField(key)) {
+    if (shorthand != Shorthand::none && key == "enabled" && !type->FindField(key)) {
       if (value.is_boolean()) {
         c->setEnabled(value.get<bool>());
       } else {
-        Error(&obj, name + ".enabled", "expected a switch, got " + Describe(value));
+        Error(&obj, std::string(typeName) + ".enabled", "expected a switch, got " + Describe(value));
       }
       continue;
     }
     const FieldInfo* f = type->FindField(key);
     if (!f) {
-      Error(&obj, name + "." + key, "unknown field");
+      Error(&obj, std::string(typeName) + "." + key, "unknown field");
       continue;
     }
-    ReadField(obj, *c, *f, value, name + "." + key);
+    ReadField(obj, *c, *f, value, typeName, key);
   }
 }
 
 void PrefabReader::ReadField(GameObject& obj, Component& c, const FieldInfo& f, const json& v,
-                             const std::string& label) {
+                             std::string_view typeName, std::string_view key) {
+  // Made only when something is reported or kept: most fields read cleanly.
+  auto label = [&] { return std::string(typeName) + "." + std::string(key); };
   bool isPrefab = false;
   if (f.kind == FieldKind::Object || f.kind == FieldKind::Component) {
     std::optional<std::string> path;
     if (!ReadRefPath(v, path)) {
-      Error(&obj, label, Mismatch(f.kind, v));
+      Error(&obj, label(), Mismatch(f.kind, v));
       return;
     }
-    pending_.push_back({&c, &f, false, {std::move(path)}, label});
+    pending_.push_back({&c, &f, false, {std::move(path)}, label()});
     return;
   }
   if (f.kind != FieldKind::List) {
     void* slot = f.address(c);
     std::string why = ReadPlain(f, f.kind, v, slot, isPrefab);
     if (!why.empty()) {
-      Error(&obj, label, why);
+      Error(&obj, label(), why);
     } else if (isPrefab) {
-      prefabRefs_.push_back({static_cast<AssetRef*>(slot), {file_, obj.Path(), label, "", 0}});
+      prefabRefs_.push_back({static_cast<AssetRef*>(slot), {file_, obj.Path(), label(), "", 0}});
     }
     return;
   }
 
   if (!v.is_array()) {
-    Error(&obj, label, "expected a list of " + Expected(f.elemKind) + ", got " + Describe(v));
+    Error(&obj, label(), "expected a list of " + Expected(f.elemKind) + ", got " + Describe(v));
     return;
   }
   // Every element is checked before anything is written, so a bad list keeps its default whole.
   bool ok = true;
   if (f.elemKind == FieldKind::Object || f.elemKind == FieldKind::Component) {
-    PendingRef ref{&c, &f, true, {}, label};
+    PendingRef ref{&c, &f, true, {}, label()};
     ref.paths.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       if (!ReadRefPath(v[i], ref.paths[i])) {
-        Error(&obj, label + "[" + std::to_string(i) + "]", Mismatch(f.elemKind, v[i]));
+        Error(&obj, label() + "[" + std::to_string(i) + "]", Mismatch(f.elemKind, v[i]));
         ok = false;
       }
     }
@@ -518,7 +572,7 @@ void PrefabReader::ReadField(GameObject& obj, Component& c, const FieldInfo& f, 
   for (size_t i = 0; i < v.size(); ++i) {
     std::string why = ReadPlain(f, f.elemKind, v[i], nullptr, isPrefab);
     if (!why.empty()) {
-      Error(&obj, label + "[" + std::to_string(i) + "]", why);
+      Error(&obj, label() + "[" + std::to_string(i) + "]", why);
       ok = false;
     }
   }
@@ -529,8 +583,8 @@ void PrefabReader::ReadField(GameObject& obj, Component& c, const FieldInfo& f, 
     void* slot = f.listElement(list, i);
     ReadPlain(f, f.elemKind, v[i], slot, isPrefab);
     if (isPrefab)
-      prefabRefs_.push_back(
-          {static_cast<AssetRef*>(slot), {file_, obj.Path(), label + "[" + std::to_string(i) + "]", "", 0}});
+      prefabRefs_.push_back({static_cast<AssetRef*>(slot),
+                             {file_, obj.Path(), label() + "[" + std::to_string(i) + "]", "", 0}});
   }
 }
 

@@ -60,14 +60,20 @@ class PrefabReader {
     std::string label;
   };
 
+  // The known members of one object description.
+  struct Members;
+  // How a component's fields are written: in its own "fields", or among the shorthand's members (where
+  // "enabled" may sit too, and a collider's "type").
+  enum class Shorthand { none, fields, collider };
+
   GameObject* BuildObject(const nlohmann::json& desc, GameObject* parent, int depth);
-  GameObject* BuildInstance(const nlohmann::json& desc, GameObject* parent);
-  void ReadHeader(const nlohmann::json& desc, GameObject& obj);
-  void ReadComponents(const nlohmann::json& desc, GameObject& obj);
+  GameObject* BuildInstance(const nlohmann::json& desc, const Members& members, GameObject* parent);
+  void ReadHeader(const Members& members, GameObject& obj);
+  void ReadComponents(const Members& members, GameObject& obj);
   void AddComponent(GameObject& obj, std::string_view typeName, const nlohmann::json* fields,
-                    const nlohmann::json* enabled, const std::string& origin, bool shorthand);
+                    const nlohmann::json* enabled, const std::string& origin, Shorthand shorthand);
   void ReadField(GameObject& obj, Component& c, const FieldInfo& f, const nlohmann::json& v,
-                 const std::string& label);
+                 std::string_view typeName, std::string_view key);
   void ResolveRefs(GameObject& root);
   void Error(const GameObject* obj, std::string field, std::string what);
 
