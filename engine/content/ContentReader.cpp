@@ -1,8 +1,10 @@
 #include "engine/content/ContentReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/scene/Curve.h"
 
@@ -48,6 +50,207 @@ size_t TooDeepAt(std::string_view text, int limit) {
   return std::string_view::npos;
 }
 
+// The plain JSON that content files are made of, read straight into the tree: ASCII text, the short
+// escapes, numbers of the usual forms, no repeated keys. It builds what the library's parser builds
+// (the same value types, numbers converted the same way) at a fraction of the cost; anything else it
+// declines, and the library's parser reads the file, with its own words for what is wrong.
+class PlainJson {
+ public:
+  explicit PlainJson(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Read(json& out) {
+    SkipSpace();
+    if (!Value(out)) return false;
+    SkipSpace();
+    return p_ == end_;
+  }
+
+ private:
+  void SkipSpace() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool Literal(std::string_view word) {
+    if (size_t(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool Value(json& out) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+        return Object(out);
+      case '[':
+        return Array(out);
+      case '"': {
+        std::string s;
+        if (!String(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't':
+        out = true;
+        return Literal("true");
+      case 'f':
+        out = false;
+        return Literal("false");
+      case 'n':
+        out = nullptr;
+        return Literal("null");
+      default:
+        return Number(out);
+    }
+  }
+
+  bool Object(json& out) {
+    ++p_;
+    out = json::object();
+    json::object_t& members = *out.get_ptr<json::object_t*>();
+    SkipSpace();
+    if (p_ < end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      SkipSpace();
+      std::string key;
+      if (p_ == end_ || *p_ != '"' || !String(key)) return false;
+      SkipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      SkipSpace();
+      auto [it, fresh] = members.emplace(std::move(key), nullptr);
+      if (!fresh || !Value(it->second)) return false;  // a repeated key is the library's to settle
+      SkipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == '}') {
+        ++p_;
+        return true;
+      }
+      if (*p_++ != ',') return false;
+    }
+  }
+
+  bool Array(json& out) {
+    ++p_;
+    out = json::array();
+    json::array_t& items = *out.get_ptr<json::array_t*>();
+    SkipSpace();
+    if (p_ < end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      SkipSpace();
+      items.emplace_back();
+      if (!Value(items.back())) return false;
+      SkipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ']') {
+        ++p_;
+        return true;
+      }
+      if (*p_++ != ',') return false;
+    }
+  }
+
+  bool String(std::string& out) {
+    ++p_;
+    const char* run = p_;
+    for (;;) {
+      if (p_ == end_) return false;
+      unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') break;
+      if (c < 0x20 || c >= 0x80) return false;  // control bytes and UTF-8: the library checks them
+      if (c != '\\') {
+        ++p_;
+        continue;
+      }
+      out.append(run, p_);
+      if (++p_ == end_) return false;
+      switch (*p_) {
+        case '"':
+        case '\\':
+        case '/':
+          out += *p_;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        default:
+          return false;  // \u and anything else
+      }
+      run = ++p_;
+    }
+    out.append(run, p_);
+    ++p_;
+    return true;
+  }
+
+  static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+  // As the library does: a whole number is unsigned, or signed when it has a minus; one with a
+  // fraction or an exponent is a double, rounded as strtod rounds.
+  bool Number(json& out) {
+    const char* start = p_;
+    bool negative = p_ < end_ && *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_ || !Digit(*p_)) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ < end_ && Digit(*p_)) ++p_;
+    }
+    const char* intEnd = p_;
+    bool whole = true;
+    if (p_ < end_ && *p_ == '.') {
+      whole = false;
+      if (++p_ == end_ || !Digit(*p_)) return false;
+      while (p_ < end_ && Digit(*p_)) ++p_;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      whole = false;
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !Digit(*p_)) return false;
+      while (p_ < end_ && Digit(*p_)) ++p_;
+    }
+    if (whole) {
+      const char* digits = start + (negative ? 1 : 0);
+      if (intEnd - digits > 18) return false;  // near the limits of the types: the library's call
+      uint64_t u = 0;
+      for (const char* d = digits; d < intEnd; ++d) u = u * 10 + uint64_t(*d - '0');
+      if (negative) {
+        out = -int64_t(u);
+      } else {
+        out = u;
+      }
+      return true;
+    }
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(start, p_, d);
+    if (ec != std::errc() || ptr != p_ || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
 }  // namespace
 
 bool ContentReader::Parse(std::string_view text, json& out, ContentError& err) {
@@ -57,6 +260,7 @@ bool ContentReader::Parse(std::string_view text, json& out, ContentError& err) {
         "nested deeper than " + std::to_string(kMaxDepth) + " levels at line " + std::to_string(err.line);
     return false;
   }
+  if (PlainJson(text).Read(out)) return true;
   try {
     out = json::parse(text.begin(), text.end());
     return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,68 @@ TEST(ContentReaderTest, ParseRefusesMalformedAndDeepTextWithTheLine) {
     EXPECT_EQ(err.what.substr(0, c.what.size()), c.what) << c.text.substr(0, 40);
     EXPECT_EQ(err.line, c.line) << c.text.substr(0, 40);
     EXPECT_EQ(err.file, "f.json");
+  }
+}
+
+// Equal values of the same type all the way down: 1, 1u and 1.0 are three different trees here.
+bool SameTree(const json& a, const json& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+      if (ia.key() != ib.key() || !SameTree(*ia, *ib)) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameTree(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_number_float()) return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+  return a == b;
+}
+
+// Whatever the text, the tree read is the library parser's own, to the number types and the bits.
+void ExpectLibraryTree(const std::string& text) {
+  json ours, theirs;
+  ContentError err{"f.json", "", "", "", 0};
+  bool ok = ContentReader::Parse(text, ours, err);
+  bool libraryOk = true;
+  try {
+    theirs = json::parse(text);
+  } catch (const json::exception&) {
+    libraryOk = false;
+  }
+  ASSERT_EQ(ok, libraryOk) << text.substr(0, 60);
+  if (ok) {
+    EXPECT_TRUE(SameTree(ours, theirs)) << text.substr(0, 60) << "\n" << ours.dump() << "\n" << theirs.dump();
+  }
+}
+
+TEST(ContentReaderTest, ParseBuildsTheLibrarysTree) {
+  const char* const cases[] = {
+      // numbers: whole ones unsigned, or signed with a minus; fractions and exponents doubles
+      "[0, -0, 7, -7, 1.5, -0.0, 0.1, 1e3, 1E-2, 2.5e+2, 123456789012345678, -123456789012345678]",
+      "[1234567890123456789, 18446744073709551615, 18446744073709551616, -9223372036854775808]",
+      "[5e-324, 1e-400, 0.30000000000000004, 1.7976931348623157e308]", "[01]", "[1.]", "[.5]", "[-]", "[1e]",
+      "[+1]", "[1.5e400]", "[- 1]",
+      // texts: escapes, \u, UTF-8 and control bytes
+      R"(["a\"b\\c\/d\b\f\n\r\t", "\u00e9\ud83d\ude00", "\x"])", R"(["tab	in text"])",
+      "[\"caf\xc3\xa9\"]", "[\"\xff\"]", "[\"open", R"({"a": "\u12"})",
+      // shape: nesting, empty ones, repeated keys, spacing, a byte-order mark, trailing text
+      R"({"b": [1, {"c": []}, {}], "a": null, "t": true, "f": false})", " \r\n\t{ } \n", "[]", "[ ]",
+      R"({"a": 1, "a": 2})", "\xef\xbb\xbf{\"a\": 1}", "{} x", "[1,]", R"({"a": 1,})", R"({"a" 1})",
+      R"({a: 1})", "[tru]", "nul", "true", "\"just a text\"", "42", "[1 2]", "{\"a\":1}{}"};
+  for (const char* text : cases) ExpectLibraryTree(text);
+  // And every file the game ships.
+  std::vector<ContentError> errors;
+  const auto files = ContentFile::List(VT_CONTENT_DIR, ".json", true, errors);
+  ASSERT_GT(files.size(), 50u);
+  for (const auto& f : files) {
+    std::string text, why;
+    ASSERT_TRUE(ContentFile::Read(f, text, &why)) << f << ": " << why;
+    ExpectLibraryTree(text);
   }
 }
 
