@@ -1,7 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <type_traits>
 
 namespace vt {
 
@@ -87,8 +87,9 @@ void World::LeaveActive(Component& c) {
 }
 
 GameObject* World::CopyTree(const GameObject& source, GameObject* parent, bool asTemplate) {
-  std::unordered_map<const GameObject*, GameObject*> objMap;
-  std::unordered_map<const Component*, Component*> compMap;
+  // What each original became, in the order built; sorted only if a reference needs looking up.
+  std::vector<std::pair<const GameObject*, GameObject*>> objMap;
+  std::vector<std::pair<const Component*, Component*>> compMap;
   std::vector<std::pair<const Component*, Component*>> order;
 
   // Build the copy as a template first, so nothing starts before its references are right.
@@ -104,39 +105,71 @@ GameObject* World::CopyTree(const GameObject& source, GameObject* parent, bool a
     o->transform_.localPos_ = src.transform_.localPos_;
     o->transform_.localRot_ = src.transform_.localRot_;
     o->transform_.localScale_ = src.transform_.localScale_;
-    objMap[&src] = o;
+    objMap.emplace_back(&src, o);
+    o->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
       std::unique_ptr<Component> copy = c->Clone();
       if (!copy) continue;
       copy->owner_ = o;
-      compMap[c.get()] = copy.get();
+      compMap.emplace_back(c.get(), copy.get());
       order.emplace_back(c.get(), copy.get());
       o->components_.push_back(std::move(copy));
     }
+    o->children_.reserve(src.children_.size());
     for (GameObject* ch : src.children_) self(self, *ch, o);
     return o;
   };
   GameObject* root = build(build, source, nullptr);
 
+  bool sorted = false;
+  auto copyOf = [&sorted, &objMap, &compMap](const auto* original) {
+    if (!sorted) {
+      std::sort(objMap.begin(), objMap.end());
+      std::sort(compMap.begin(), compMap.end());
+      sorted = true;
+    }
+    auto find = [original](auto& map) -> decltype(map.begin()->second) {
+      auto it = std::lower_bound(map.begin(), map.end(), original,
+                                 [](const auto& e, const void* key) { return e.first < key; });
+      return it != map.end() && it->first == original ? it->second : nullptr;
+    };
+    if constexpr (std::is_convertible_v<decltype(original), const GameObject*>) {
+      return find(objMap);
+    } else {
+      return find(compMap);
+    }
+  };
   auto remapObject = [&](void* slot) {
     auto** p = static_cast<GameObject**>(slot);
-    auto it = objMap.find(*p);
-    if (it != objMap.end()) *p = it->second;
+    if (GameObject* c = *p ? copyOf(static_cast<const GameObject*>(*p)) : nullptr) *p = c;
   };
   auto remapComponent = [&](const FieldInfo& f, void* slot) {
     Component* v = f.getComponent(slot);
-    auto it = compMap.find(v);
-    if (it != compMap.end()) f.setComponent(slot, it->second);
+    if (Component* c = v ? copyOf(static_cast<const Component*>(v)) : nullptr) f.setComponent(slot, c);
+  };
+  // The fields of each type that point into the tree, found once per type rather than per copy.
+  std::vector<std::pair<const TypeInfo*, std::vector<const FieldInfo*>>> refFields;
+  auto refFieldsOf = [&refFields](const TypeInfo* type) -> const std::vector<const FieldInfo*>& {
+    for (auto& [t, fields] : refFields)
+      if (t == type) return fields;
+    auto& [t, fields] = refFields.emplace_back(type, std::vector<const FieldInfo*>{});
+    type->ForEachField([&fields](const FieldInfo& f) {
+      if (f.kind == FieldKind::Object || f.kind == FieldKind::Component ||
+          (f.kind == FieldKind::List &&
+           (f.elemKind == FieldKind::Object || f.elemKind == FieldKind::Component)))
+        fields.push_back(&f);
+    });
+    return fields;
   };
   for (auto& [from, to] : order) {
-    to->type()->ForEachField([&](const FieldInfo& f) {
+    for (const FieldInfo* field : refFieldsOf(to->type())) {
+      const FieldInfo& f = *field;
       void* slot = f.address(*to);
       if (f.kind == FieldKind::Object) {
         remapObject(slot);
       } else if (f.kind == FieldKind::Component) {
         remapComponent(f, slot);
-      } else if (f.kind == FieldKind::List &&
-                 (f.elemKind == FieldKind::Object || f.elemKind == FieldKind::Component)) {
+      } else {
         size_t n = f.listSize(slot);
         for (size_t i = 0; i < n; ++i) {
           void* e = f.listElement(slot, i);
@@ -147,7 +180,7 @@ GameObject* World::CopyTree(const GameObject& source, GameObject* parent, bool a
           }
         }
       }
-    });
+    }
   }
 
   if (parent) {
