@@ -8,8 +8,10 @@
 #include "engine/app/Options.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Excerpt.h"
+#include "engine/platform/HeapSettings.h"
 
 int main(int argc, char** argv) {
+  vt::HeapSettings::Apply();
   vt::Options opt;
   vt::RegisterGameFrameLabels();
   vt::ParseResult r = vt::ParseOptions(argc, argv, opt);

@@ -15,6 +15,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HeapSettings.h"
 #include "engine/platform/Random.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -38,6 +39,7 @@ class HeadlessGame final : public FrameMoments {
  public:
   // With autoplay the bot plays the run instead of the fixed round of keys.
   explicit HeadlessGame(bool autoplay = false) : autoplay_(autoplay) {
+    HeapSettings::Apply();  // as the program does
     world_.services().Set<AudioService>(&audio_);
     world_.services().Set<Random>(&random_);
     world_.services().Set<InputQueue>(&input_);
