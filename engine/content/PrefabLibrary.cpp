@@ -50,6 +50,16 @@ size_t HelpersFor(size_t n) {
 
 }  // namespace
 
+PrefabLibrary::~PrefabLibrary() {
+  if (reaper_.joinable()) reaper_.join();
+}
+
+template <class Garbage>
+void PrefabLibrary::FreeInBackground(Garbage garbage) {
+  if (reaper_.joinable()) reaper_.join();  // long done: it had a whole folder's building to do it in
+  reaper_ = std::thread([g = std::move(garbage)]() mutable { g = Garbage(); });
+}
+
 int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
   const std::vector<std::filesystem::path> files = ContentFile::List(dir, ".json", true, errors_);
   const size_t n = files.size();
@@ -95,15 +105,9 @@ int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
     }
   }
   for (std::thread& h : helpers) h.join();
-  // Freeing the documents is a fair part of the cost too: the helpers take it off this thread.
-  own.reset();
-  std::atomic<size_t> next{0};
-  helpers.clear();
-  for (size_t t = 0; t < helperCount; ++t)
-    helpers.emplace_back([&] {
-      for (size_t i = next++; i < n; i = next++) parsed[i].doc = nullptr;
-    });
-  for (std::thread& h : helpers) h.join();
+  // Freeing the documents costs a third of what parsing them did, and nothing waits for it: a
+  // thread of its own frees them while the game goes on.
+  FreeInBackground(std::move(parsed));
   ResolveReferences();
   return loaded;
 }

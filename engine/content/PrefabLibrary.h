@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/content/ContentError.h"
@@ -26,6 +27,7 @@ class World;
 class PrefabLibrary {
  public:
   explicit PrefabLibrary(World& world) : world_(world) {}
+  ~PrefabLibrary();
   PrefabLibrary(const PrefabLibrary&) = delete;
   PrefabLibrary& operator=(const PrefabLibrary&) = delete;
 
@@ -54,6 +56,9 @@ class PrefabLibrary {
  private:
   // Builds and keeps the prefab of one parsed file.
   bool AddParsed(std::string file, const nlohmann::json& doc);
+  // Lets the parsed files go on a thread of their own, joined before the next or on destruction.
+  template <class Garbage>
+  void FreeInBackground(Garbage garbage);
 
   struct Entry {
     GameObject* root = nullptr;
@@ -64,6 +69,7 @@ class PrefabLibrary {
   std::map<std::string, Entry, std::less<>> prefabs_;
   std::vector<PrefabReader::PrefabRef> unresolved_;
   std::vector<ContentError> errors_;
+  std::thread reaper_;
 };
 
 }  // namespace vt
