@@ -51,12 +51,14 @@ size_t TooDeepAt(std::string_view text, int limit) {
 }
 
 // The plain JSON that content files are made of, read straight into the tree: ASCII text, the short
-// escapes, numbers of the usual forms, no repeated keys. It builds what the library's parser builds
-// (the same value types, numbers converted the same way) at a fraction of the cost; anything else it
-// declines, and the library's parser reads the file, with its own words for what is wrong.
+// escapes, numbers of the usual forms, no repeated keys, nested within the limit. It builds what the
+// library's parser builds (the same value types, numbers converted the same way) at a fraction of the
+// cost; anything else it declines, and the library's parser reads the file, with its own words for
+// what is wrong.
 class PlainJson {
  public:
-  explicit PlainJson(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  PlainJson(std::string_view text, int maxDepth)
+      : p_(text.data()), end_(text.data() + text.size()), depthLeft_(maxDepth) {}
 
   bool Read(json& out) {
     SkipSpace();
@@ -103,13 +105,16 @@ class PlainJson {
     }
   }
 
+  // Nesting past the limit is declined too: the library's way reports it.
   bool Object(json& out) {
+    if (depthLeft_-- == 0) return false;
     ++p_;
     out = json::object();
     json::object_t& members = *out.get_ptr<json::object_t*>();
     SkipSpace();
     if (p_ < end_ && *p_ == '}') {
       ++p_;
+      ++depthLeft_;
       return true;
     }
     for (;;) {
@@ -126,6 +131,7 @@ class PlainJson {
       if (p_ == end_) return false;
       if (*p_ == '}') {
         ++p_;
+        ++depthLeft_;
         return true;
       }
       if (*p_++ != ',') return false;
@@ -133,12 +139,14 @@ class PlainJson {
   }
 
   bool Array(json& out) {
+    if (depthLeft_-- == 0) return false;
     ++p_;
     out = json::array();
     json::array_t& items = *out.get_ptr<json::array_t*>();
     SkipSpace();
     if (p_ < end_ && *p_ == ']') {
       ++p_;
+      ++depthLeft_;
       return true;
     }
     for (;;) {
@@ -149,6 +157,7 @@ class PlainJson {
       if (p_ == end_) return false;
       if (*p_ == ']') {
         ++p_;
+        ++depthLeft_;
         return true;
       }
       if (*p_++ != ',') return false;
@@ -249,18 +258,20 @@ class PlainJson {
 
   const char* p_;
   const char* end_;
+  int depthLeft_;
 };
 
 }  // namespace
 
 bool ContentReader::Parse(std::string_view text, json& out, ContentError& err) {
+  if (PlainJson(text, kMaxDepth).Read(out)) return true;
+  out = nullptr;  // what it read before it declined
   if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos) {
     err.line = LineAt(text, at);
     err.what =
         "nested deeper than " + std::to_string(kMaxDepth) + " levels at line " + std::to_string(err.line);
     return false;
   }
-  if (PlainJson(text).Read(out)) return true;
   try {
     out = json::parse(text.begin(), text.end());
     return true;
