@@ -131,9 +131,15 @@ std::vector<std::filesystem::path> ContentFile::List(const std::filesystem::path
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) take(*it);
   }
   if (ec) errors.push_back({dir.generic_string(), "", "", "cannot list the folder: " + ec.message(), 0});
-  std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
-    return a.lexically_relative(dir).generic_string() < b.lexically_relative(dir).generic_string();
-  });
+  // Each file's key once, not once per comparison: path arithmetic is dear.
+  std::vector<std::pair<std::string, fs::path>> keyed;
+  keyed.reserve(files.size());
+  for (fs::path& f : files) {
+    std::string key = f.lexically_relative(dir).generic_string();
+    keyed.emplace_back(std::move(key), std::move(f));
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) files[i] = std::move(keyed[i].second);
   return files;
 }
 
