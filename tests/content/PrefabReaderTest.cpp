@@ -232,6 +232,29 @@ TEST_F(PrefabReaderTest, EachProblemIsOneLineNamingFileObjectAndField) {
   }
 }
 
+// Several problems of one object: unknown members in key order, then the header, the shorthands and
+// the component list, as the members are read.
+TEST_F(PrefabReaderTest, TheProblemsOfOneObjectComeInReadingOrder) {
+  World w;
+  PrefabLibrary l(w);
+  l.AddText("t.json", R"({"name": "Seg", "zeta": 1, "tag": 3, "mesh": 5, "alpha": 2, "scale": [1],
+      "components": [{"type": "Nope"}, {"type": "Track", "extra": 1, "fields": {"lenght": 3}}],
+      "collider": {"type": "box", "enabled": 3, "type2": 0}, "children": [{"prefab": 7}]})");
+  EXPECT_EQ(Lines(l.errors()), (std::vector<std::string>{
+                                   "t.json: Seg: alpha: unknown member",
+                                   "t.json: Seg: zeta: unknown member",
+                                   "t.json: Seg: tag: expected a text, got 3",
+                                   "t.json: Seg: scale: expected a 3-vector [x, y, z], got a list of 1",
+                                   "t.json: Seg: mesh: expected an object of MeshRenderer fields, got 5",
+                                   "t.json: Seg: BoxCollider.enabled: expected a switch, got 3",
+                                   "t.json: Seg: BoxCollider.type2: unknown field",
+                                   "t.json: Seg: Nope: unknown component type",
+                                   "t.json: Seg: components[1].extra: unknown member",
+                                   "t.json: Seg: Track.lenght: unknown field",
+                                   "t.json: Seg: prefab: expected a prefab name, got 7",
+                               }));
+}
+
 TEST_F(PrefabReaderTest, BadValuesKeepTheirDefaultsAndEveryErrorIsCollected) {
   Track* t = LoadTrack(R"("length": true, "count": 9, "lanes": [1, "x"], "markers": ["A", "Missing"],
                           "target": "Nowhere", "label": "kept")");
