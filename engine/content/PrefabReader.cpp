@@ -479,9 +479,18 @@ void PrefabReader::ReadComponents(const Members& members, GameObject& obj) {
   }
 }
 
+const TypeInfo* PrefabReader::FindType(std::string_view name) {
+  // A file uses a handful of types thousands of times: the registry is asked once for each.
+  for (const TypeInfo* t : types_)
+    if (t->name == name) return t;
+  const TypeInfo* t = Registry::Get().Find(name);
+  if (t) types_.push_back(t);
+  return t;
+}
+
 void PrefabReader::AddComponent(GameObject& obj, std::string_view typeName, const json* fields,
                                 const json* enabled, const std::string& origin, Shorthand shorthand) {
-  const TypeInfo* type = Registry::Get().Find(typeName);
+  const TypeInfo* type = FindType(typeName);
   if (!type) {
     Error(&obj, std::string(typeName), "unknown component type");
     return;

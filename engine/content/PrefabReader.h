@@ -23,6 +23,7 @@ class GameObject;
 class World;
 struct AssetRef;
 struct FieldInfo;
+struct TypeInfo;
 
 class PrefabReader {
  public:
@@ -70,6 +71,7 @@ class PrefabReader {
   GameObject* BuildInstance(const nlohmann::json& desc, const Members& members, GameObject* parent);
   void ReadHeader(const Members& members, GameObject& obj);
   void ReadComponents(const Members& members, GameObject& obj);
+  const TypeInfo* FindType(std::string_view name);
   void AddComponent(GameObject& obj, std::string_view typeName, const nlohmann::json* fields,
                     const nlohmann::json* enabled, const std::string& origin, Shorthand shorthand);
   void ReadField(GameObject& obj, Component& c, const FieldInfo& f, const nlohmann::json& v,
@@ -83,7 +85,8 @@ class PrefabReader {
   std::vector<ContentError> errors_;
   std::vector<PrefabRef> prefabRefs_;
   std::vector<PendingRef> pending_;
-  int built_ = 0;  // objects of the tree being built
+  std::vector<const TypeInfo*> types_;  // found in the registry so far
+  int built_ = 0;                       // objects of the tree being built
 };
 
 }  // namespace vt
