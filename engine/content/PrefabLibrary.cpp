@@ -60,9 +60,24 @@ void PrefabLibrary::FreeInBackground(Garbage garbage) {
   reaper_ = std::thread([g = std::move(garbage)]() mutable { g = Garbage(); });
 }
 
-int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
-  const std::vector<std::filesystem::path> files = ContentFile::List(dir, ".json", true, errors_);
+int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) { return LoadFolders({dir}); }
+
+int PrefabLibrary::LoadFolders(const std::vector<std::filesystem::path>& dirs) {
+  // Every folder is listed first, so the helpers can parse the large ones while the small ones
+  // before them are built; a listing's problems are reported when its folder's turn comes.
+  std::vector<std::filesystem::path> files;
+  std::vector<size_t> folderOf;
+  std::vector<size_t> folderEnd(dirs.size());
+  std::vector<std::vector<ContentError>> listErrors(dirs.size());
+  for (size_t k = 0; k < dirs.size(); ++k) {
+    for (std::filesystem::path& f : ContentFile::List(dirs[k], ".json", true, listErrors[k])) {
+      files.push_back(std::move(f));
+      folderOf.push_back(k);
+    }
+    folderEnd[k] = files.size();
+  }
   const size_t n = files.size();
+  auto parse = [&](size_t i, ParsedFile& p) { ReadAndParse(dirs[folderOf[i]], files[i], p); };
   // Reading and parsing a file touches nothing but its own slot. Helper threads parse from the last
   // file back while this thread goes from the first, parsing what nobody has taken and building
   // every tree in path order, as a lone reader would: the names, errors and the World's objects come
@@ -80,35 +95,40 @@ int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) {
         int expected = ParsedFile::kFree;
         // Taken by the builder: so is everything before it.
         if (!p.state.compare_exchange_strong(expected, ParsedFile::kTaken)) return;
-        ReadAndParse(dir, files[size_t(i)], p);
+        parse(size_t(i), p);
         p.state.store(ParsedFile::kParsed, std::memory_order_release);
       }
     });
   int loaded = 0;
   std::optional<ParsedFile> own;  // a file that a helper has not finished
-  for (size_t i = 0; i < n; ++i) {
-    ParsedFile* p = &parsed[i];
-    int state = ParsedFile::kFree;
-    if (p->state.compare_exchange_strong(state, ParsedFile::kTaken)) {
-      ReadAndParse(dir, files[i], *p);
-    } else if (state != ParsedFile::kParsed &&
-               p->state.load(std::memory_order_acquire) != ParsedFile::kParsed) {
-      ReadAndParse(dir, files[i], own.emplace());
-      p = &*own;
+  size_t i = 0;
+  for (size_t k = 0; k < dirs.size(); ++k) {
+    errors_.insert(errors_.end(), listErrors[k].begin(), listErrors[k].end());
+    for (; i < folderEnd[k]; ++i) {
+      ParsedFile* p = &parsed[i];
+      int state = ParsedFile::kFree;
+      if (p->state.compare_exchange_strong(state, ParsedFile::kTaken)) {
+        parse(i, *p);
+      } else if (state != ParsedFile::kParsed &&
+                 p->state.load(std::memory_order_acquire) != ParsedFile::kParsed) {
+        parse(i, own.emplace());
+        p = &*own;
+      }
+      if (!p->read) {
+        errors_.push_back({p->label, "", "", p->why, 0});
+      } else if (!p->parseError.what.empty()) {
+        errors_.push_back(std::move(p->parseError));
+      } else if (AddParsed(std::move(p->label), p->doc)) {
+        ++loaded;
+      }
     }
-    if (!p->read) {
-      errors_.push_back({p->label, "", "", p->why, 0});
-    } else if (!p->parseError.what.empty()) {
-      errors_.push_back(std::move(p->parseError));
-    } else if (AddParsed(std::move(p->label), p->doc)) {
-      ++loaded;
-    }
+    // A folder's references are settled before the next one is built, as when they load one by one.
+    ResolveReferences();
   }
   for (std::thread& h : helpers) h.join();
   // Freeing the documents costs a third of what parsing them did, and nothing waits for it: a
   // thread of its own frees them while the game goes on.
   FreeInBackground(std::move(parsed));
-  ResolveReferences();
   return loaded;
 }
 

@@ -35,6 +35,9 @@ class PrefabLibrary {
   // Files are named in errors as dir/relative/path. Returns how many prefabs were loaded. The files
   // are read and parsed on a few threads; everything that touches the World stays on the caller's.
   int LoadFolder(const std::filesystem::path& dir);
+  // As LoadFolder for each folder in turn, with the same objects and errors in the same order, but
+  // the files of later folders are parsed while the earlier ones are built.
+  int LoadFolders(const std::vector<std::filesystem::path>& dirs);
   // Adds one prefab from a file or from text already read (a bundle entry). Prefab references
   // stay unresolved until ResolveReferences, so files may name prefabs that come later.
   bool AddFile(const std::filesystem::path& path, std::string label = {});

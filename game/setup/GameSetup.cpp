@@ -200,7 +200,10 @@ void LoadContent(GameContent& content, const std::string& contentDir,
   content.clips.LoadFolder((fs::path(contentDir) / "clips").string(), &content.errors);
   content.world.services().Set<ClipLibrary>(&content.clips);
   size_t before = content.prefabs.errors().size();
-  for (const std::string& folder : prefabFolders) content.prefabs.LoadFolder(fs::path(contentDir) / folder);
+  // Together, so the large folders are parsed while the small ones before them are built.
+  std::vector<fs::path> folders;
+  for (const std::string& folder : prefabFolders) folders.push_back(fs::path(contentDir) / folder);
+  content.prefabs.LoadFolders(folders);
   Collect(content, content.prefabs.errors(), before);
 }
 

@@ -196,5 +196,38 @@ TEST(PrefabLibraryTest, AFolderLoadsAsItsFilesAddedOneByOne) {
   }
 }
 
+// Folders loaded together: the same prefabs and errors in the same order as one folder after the
+// other, with a folder's references settled before the next is read (a reference to a later folder
+// stays dangling) and a missing folder reported in its turn.
+TEST(PrefabLibraryTest, FoldersLoadTogetherAsOneAfterTheOther) {
+  TempFolder dir;
+  auto prefab = [](const std::string& name, const std::string& coin) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Track", "fields": {"coin": {"prefab": ")" +
+           coin + R"("}}}]})";
+  };
+  dir.Write("first/A.json", prefab("A", "B"));  // B comes in the next folder
+  dir.Write("first/Bad.json", "{\"name\": ");
+  for (int i = 0; i < 20; ++i)
+    dir.Write("second/B" + std::to_string(i) + ".json", prefab(i ? "B" + std::to_string(i) : "B", "A"));
+  dir.Write("second/Z.json", prefab("A", "B"));  // a name the first folder has
+  const std::vector<std::filesystem::path> folders = {dir.path() / "first", dir.path() / "missing",
+                                                      dir.path() / "second"};
+  World togetherWorld, inTurnWorld;
+  PrefabLibrary together(togetherWorld), inTurn(inTurnWorld);
+  const int loaded = together.LoadFolders(folders);
+  int loadedInTurn = 0;
+  for (const auto& f : folders) loadedInTurn += inTurn.LoadFolder(f);
+
+  EXPECT_EQ(loaded, loadedInTurn);
+  EXPECT_EQ(loaded, 21);
+  EXPECT_EQ(together.Names(), inTurn.Names());
+  EXPECT_EQ(AllLines(together), AllLines(inTurn));
+  EXPECT_NE(AllLines(together).find("no prefab named \"B\" is loaded"), std::string::npos)
+      << AllLines(together);
+  EXPECT_EQ(together.Get("A")->GetComponent<Track>()->coin.ptr, nullptr);
+  EXPECT_EQ(together.Get("B")->GetComponent<Track>()->coin.ptr, together.Get("A"));
+  EXPECT_EQ(togetherWorld.objectCount(), inTurnWorld.objectCount());
+}
+
 }  // namespace
 }  // namespace vt
