@@ -1,9 +1,5 @@
 #include "engine/content/PrefabLibrary.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -54,18 +50,16 @@ size_t HelpersFor(size_t n) {
 
 }  // namespace
 
-PrefabLibrary::~PrefabLibrary() {
+PrefabLibrary::~PrefabLibrary() { FinishFreeing(); }
+
+void PrefabLibrary::FinishFreeing() {
   if (reaper_.joinable()) reaper_.join();
 }
 
 template <class Garbage>
 void PrefabLibrary::FreeInBackground(Garbage garbage) {
-  if (reaper_.joinable()) reaper_.join();  // long done: it had a whole folder's building to do it in
-  reaper_ = std::thread([g = std::move(garbage)]() mutable {
-    // Below the game's own threads: on a busy machine the freeing waits, not the first frames.
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
-    g = Garbage();
-  });
+  FinishFreeing();  // long done: it had a whole folder's building to do it in
+  reaper_ = std::thread([g = std::move(garbage)]() mutable { g = Garbage(); });
 }
 
 int PrefabLibrary::LoadFolder(const std::filesystem::path& dir) { return LoadFolders({dir}); }

@@ -56,6 +56,10 @@ class PrefabLibrary {
 
   const std::vector<ContentError>& errors() const { return errors_; }
 
+  // Waits until the parsed files of the last load are freed. The game calls it before the menu, so
+  // that nothing but the frames runs, and nothing else takes from the heap, during play.
+  void FinishFreeing();
+
  private:
   // Builds and keeps the prefab of one parsed file.
   bool AddParsed(std::string file, const nlohmann::json& doc);

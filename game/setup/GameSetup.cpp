@@ -306,7 +306,10 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     content.errors.insert(content.errors.end(), track.errors.begin(), track.errors.end());
     if (track.ok()) {
       track.loading->startPlay = false;
-      track.loading->onLaid = [page] { page->ResetGame(); };
+      track.loading->onLaid = [page, &content] {
+        content.prefabs.FinishFreeing();
+        page->ResetGame();
+      };
       LoadingBar::Create(world, track.loading);
     } else {
       Refuse(content, (fs::path(contentDir) / "scenes").generic_string(), "", "",
@@ -314,6 +317,7 @@ void SetupGame(World& world, GameContent& content, const std::string& contentDir
     }
   } else {
     // No menu on the test ground: the run starts at once.
+    content.prefabs.FinishFreeing();
     m.statusGame = StatusGame::play;
     placeRunner();
     GameMoments::Mark(world, GameMoments::kPlay);
