@@ -692,6 +692,7 @@ void PhysicsWorldImpl::Readd(PhysicsBody& b) {
   dynamics.addRigidBody(b.bt.get());
   b.inWorld = true;
   b.lagging = false;  // its box is made anew where it stands
+  b.lagBound = std::numeric_limits<float>::infinity();
   b.readd = false;
   // Awake for one step, so pairs found on joining get their contacts.
   b.fresh = true;
@@ -942,11 +943,39 @@ float PhysicsWorldImpl::LagOf(const PhysicsBody& b) const {
   return std::isfinite(lag) ? lag : std::numeric_limits<float>::infinity();
 }
 
-// The body's broadphase box is not brought to its pose now: it lags, and is listed.
+// At least the lag LagOf would measure now, from the last measure and how far the body went since
+// without turning; infinite when that cannot say. The pad covers the rounding of both box sums.
+float PhysicsWorldImpl::LagBoundOf(const PhysicsBody& b) const {
+  const float inf = std::numeric_limits<float>::infinity();
+  if (b.kind != BodyKind::Static || !(b.lagBound < inf)) return inf;
+  const btTransform& t = b.bt->getWorldTransform();
+  // The same basis to the bit gives the same box about the origin (a row's fourth lane is padding).
+  const btMatrix3x3& m = t.getBasis();
+  for (int r = 0; r < 3; ++r)
+    if (std::memcmp(&m[r], &b.boundBasis[r], 3 * sizeof(btScalar)) != 0) return inf;
+  const btVector3& o = t.getOrigin();
+  btVector3 d = o - b.boundOrigin;
+  float moved = std::max({std::fabs(d.x()), std::fabs(d.y()), std::fabs(d.z())});
+  float size = std::max({std::fabs(o.x()), std::fabs(o.y()), std::fabs(o.z())}) + moved + b.boundRadius;
+  float bound = b.lagBound + moved + 1e-6f * (size + b.lagBound + 2);
+  return std::isfinite(bound) ? bound : inf;
+}
+
+// The body's broadphase box is not brought to its pose now: it lags, and is listed. Whether it is
+// brought up is decided as a measure would: only a bound past the limit is measured.
 void PhysicsWorldImpl::NoteLag(PhysicsBody& b) {
   if (!b.inWorld) return;
-  float lag = LagOf(b);
-  b.lag = lag;
+  float lag = LagBoundOf(b);
+  if (!(lag <= kMaxBoxLag)) {
+    lag = LagOf(b);
+    if (b.kind == BodyKind::Static) {
+      b.boundOrigin = b.bt->getWorldTransform().getOrigin();
+      b.boundBasis = b.bt->getWorldTransform().getBasis();
+    }
+  } else {
+    b.boundOrigin = b.bt->getWorldTransform().getOrigin();
+  }
+  b.lag = b.lagBound = lag;
   if (!(lag <= kMaxBoxLag)) {
     BringUp(b);
     return;
@@ -961,6 +990,7 @@ void PhysicsWorldImpl::NoteLag(PhysicsBody& b) {
 
 void PhysicsWorldImpl::BringUp(PhysicsBody& b) {
   if (b.inWorld) dynamics.updateSingleAabb(b.bt.get());
+  b.lagBound = std::numeric_limits<float>::infinity();
   b.lagging = false;  // leaves laggards at the next settle
 }
 
@@ -1121,6 +1151,8 @@ void PhysicsWorldImpl::Step(float dt) {
   }
   for (auto& up : bodies) {
     PhysicsBody& b = *up;
+    // Bullet kept the boxes of the bodies awake in the substeps up to date itself.
+    if (b.near || b.fresh) b.lagBound = std::numeric_limits<float>::infinity();
     if (b.kind == BodyKind::Static && b.moving && !b.near) {
       NoteLag(b);
       b.lagKnown = b.lagging;  // nothing moves it or its box before the settle just below

@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -47,10 +48,16 @@ struct PhysicsBody {
   bool near = false;       // during a step: may meet a rigidbody, so it moves in every substep
   bool dynamic = false;    // Compound of a non-kinematic rigidbody
   bool trigger = false;
-  bool lagging = false;      // its broadphase box is behind where Bullet would have put it
-  bool listed = false;       // in PhysicsWorldImpl::laggards
-  bool lagKnown = false;     // during a step: `lag` was measured after the substeps and still holds
-  float lag = 0;             // how far its broadphase box was from its pose when last measured
+  bool lagging = false;   // its broadphase box is behind where Bullet would have put it
+  bool listed = false;    // in PhysicsWorldImpl::laggards
+  bool lagKnown = false;  // during a step: `lag` was measured after the substeps and still holds
+  float lag = 0;          // how far its broadphase box was from its pose when last measured
+  // Static: the most its broadphase box can be from where Bullet would put it at boundOrigin with
+  // boundBasis, infinite when unknown. A move without a turn adds at most its length, so most frames
+  // need not measure the box again to know it is still close enough.
+  float lagBound = std::numeric_limits<float>::infinity();
+  btVector3 boundOrigin{0, 0, 0};
+  btMatrix3x3 boundBasis = btMatrix3x3::getIdentity();
   uint32_t layerBits = 0;    // layers of its colliders
   uint32_t collideMask = 0;  // layers those collide with
   float thickness = 0, boundRadius = 0;
@@ -113,6 +120,7 @@ struct PhysicsWorldImpl {
   void BringUp(PhysicsBody& b);
   void SettleLaggards();
   float LagOf(const PhysicsBody& b) const;
+  float LagBoundOf(const PhysicsBody& b) const;
   void TrueBox(const PhysicsBody& b, btVector3& mn, btVector3& mx) const;
   void SearchBox(const PhysicsBody& b, btVector3& mn, btVector3& mx) const;
   void Step(float dt);

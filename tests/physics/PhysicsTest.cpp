@@ -490,6 +490,28 @@ TEST_F(PhysicsTest, QueriesFindWhatMovedFarSinceTheLastStepOnlyWhereItIsNow) {
   }
 }
 
+// The track creeps a little every frame, far from any body: its boxes in Bullet fall behind and are
+// brought up only now and then, yet every query still finds each piece where it is.
+TEST_F(PhysicsTest, QueriesFindACreepingPieceWhereverItsBoxLags) {
+  GameObject* segment = world.CreateObject("segment");
+  Box({0, 0, 5}, {1, 1, 1}, Body::None, segment);
+  Box({0, 0, 1}, {0.5f, 0.5f, 0.5f}, Body::None, segment);
+  Sphere({50, 0, 0}, 0.5f, Body::Dynamic)->GetComponent<Rigidbody>()->useGravity = false;
+  RaycastHit hit;
+  std::vector<Collider*> found;
+  float z = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    z -= 0.37f;
+    segment->transform().setPosition({0, 0, z});
+    if (frame == 70) segment->transform().setEulerAngles({0, 90, 0});  // a turn: boxes measured anew
+    Vec3 at = segment->transform().TransformPoint({0, 0, 5});
+    ASSERT_TRUE(physics.Raycast(at - Vec3{0, 4, 0}, {0, 1, 0}, hit, 10)) << "frame " << frame;
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f) << "frame " << frame;
+    EXPECT_EQ(physics.OverlapSphere(at, 0.1f, found), 1) << "frame " << frame;
+    world.Step(1.0f / 60);
+  }
+}
+
 // A track piece moved a long way in one frame either sweeps through what is on the way or jumps.
 struct JumpCase {
   float distance;
