@@ -33,12 +33,6 @@ bool RaySphere(Vec3 o, Vec3 d, Vec3 c, float r, float& t) {
 
 }  // namespace
 
-float ShapeDesc::SafeLength(float v) {
-  constexpr float kMin = 1e-4f, kMax = 1e5f;
-  if (!std::isfinite(v)) return kMin;
-  return math::Clamp(std::fabs(v), kMin, kMax);
-}
-
 float ShapeDesc::Thickness() const {
   if (kind == ShapeKind::Box) return 2 * std::min({halfExtents.x, halfExtents.y, halfExtents.z});
   return 2 * radius;

@@ -2,6 +2,8 @@
 // and closest-point tests that physics queries use. A plain value, owned by whoever computed it.
 #pragma once
 
+#include <cmath>
+
 #include "engine/scene/Math.h"
 
 namespace vt {
@@ -21,7 +23,12 @@ struct ShapeDesc {
   float Thickness() const;
   float BoundingRadius() const;
   // A length from content or game code made safe for the solver: finite, positive and not absurd.
-  static float SafeLength(float v);
+  // Inline: every sync asks each moved collider for its shape.
+  static float SafeLength(float v) {
+    constexpr float kMin = 1e-4f, kMax = 1e5f;
+    if (!std::isfinite(v)) return kMin;
+    return math::Clamp(std::fabs(v), kMin, kMax);
+  }
 };
 
 // An axis-aligned box in world space.
