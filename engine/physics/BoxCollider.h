@@ -17,6 +17,9 @@ class BoxCollider : public Behaviour<BoxCollider, Collider> {
   }
   ShapeDesc Describe(Vec3 lossyScale) const override;
   Vec3 localCenter() const override { return center; }
+  void ShapeFields(float (&out)[kShapeFields]) const override {
+    out[0] = size.x, out[1] = size.y, out[2] = size.z, out[3] = 0;
+  }
 };
 
 }  // namespace vt

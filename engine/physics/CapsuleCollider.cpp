@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vt {
 
 VT_REGISTER_COMPONENT(CapsuleCollider)
+
+void CapsuleCollider::ShapeFields(float (&out)[kShapeFields]) const {
+  out[0] = radius;
+  out[1] = height;
+  std::memcpy(&out[2], &direction, sizeof direction);  // its bits: any two directions stay apart
+  out[3] = 0;
+}
 
 ShapeDesc CapsuleCollider::Describe(Vec3 s) const {
   ShapeDesc d;

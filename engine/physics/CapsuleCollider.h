@@ -22,6 +22,7 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
   }
   ShapeDesc Describe(Vec3 lossyScale) const override;
   Vec3 localCenter() const override { return center; }
+  void ShapeFields(float (&out)[kShapeFields]) const override;
 };
 
 }  // namespace vt

@@ -40,6 +40,10 @@ class Collider : public Component {
   // the object's local space.
   virtual ShapeDesc Describe(Vec3 lossyScale) const = 0;
   virtual Vec3 localCenter() const = 0;
+  // The bits of the fields Describe reads besides the scale, so that a sync tells cheaply that the
+  // shape cannot have changed.
+  static constexpr int kShapeFields = 4;
+  virtual void ShapeFields(float (&out)[kShapeFields]) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -62,6 +66,10 @@ class Collider : public Component {
   uint64_t chain_ = 0;     // digest of the ancestors, to notice a move to another parent
   Vec3 lossy_{1, 1, 1};
   ShapeDesc desc_;
+  // What desc_ was last described from, when shapeInOk_.
+  float shapeIn_[kShapeFields] = {};
+  Vec3 shapeLossy_;
+  bool shapeInOk_ = false;
   int layer_ = -1;
   Vec3 relPos_;  // pose in the rigidbody's frame
   Quat relRot_;

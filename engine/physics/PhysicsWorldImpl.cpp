@@ -535,6 +535,7 @@ void PhysicsWorldImpl::Attach(Collider& c, Rigidbody* rb, bool trigger) {
   c.attached_ = rb;
   c.placedTrigger_ = trigger;
   c.desc_ = c.Describe(c.lossy_);
+  c.shapeInOk_ = false;  // described here, not from shapeIn_
   c.layer_ = LayerOf(c.gameObject());
   btTransform pose = btTransform::getIdentity();
   ColliderPose(c, pose);
@@ -793,6 +794,15 @@ void PhysicsWorldImpl::PlaceColliders() {
 
 // A new shape when the collider's size or kind changed since it was made; nullptr when it is the same.
 btCollisionShape* PhysicsWorldImpl::ReshapeIfChanged(Collider& c) {
+  // The shape is a function of these bits alone.
+  float in[Collider::kShapeFields];
+  c.ShapeFields(in);
+  if (c.shapeInOk_ && std::memcmp(in, c.shapeIn_, sizeof in) == 0 &&
+      std::memcmp(&c.lossy_, &c.shapeLossy_, sizeof c.lossy_) == 0)
+    return nullptr;
+  std::memcpy(c.shapeIn_, in, sizeof in);
+  c.shapeLossy_ = c.lossy_;
+  c.shapeInOk_ = true;
   ShapeDesc d = c.Describe(c.lossy_);
   if (d == c.desc_) return nullptr;
   c.desc_ = d;

@@ -17,6 +17,9 @@ class SphereCollider : public Behaviour<SphereCollider, Collider> {
   }
   ShapeDesc Describe(Vec3 lossyScale) const override;
   Vec3 localCenter() const override { return center; }
+  void ShapeFields(float (&out)[kShapeFields]) const override {
+    out[0] = radius, out[1] = out[2] = out[3] = 0;
+  }
 };
 
 }  // namespace vt
