@@ -36,8 +36,13 @@ struct UiAffine {
   static constexpr UiAffine Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   // Scale, then a counter-clockwise turn (y up), then the move.
   static UiAffine TRS(Vec2 t, float degrees, Vec2 s) {
-    float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
-    if (degrees == 0) cs = 1, sn = 0;
+    // Most of the UI is not turned: no sine or cosine for it.
+    float cs = 1, sn = 0;
+    if (degrees != 0) {
+      float r = degrees * kDeg2Rad;
+      cs = std::cos(r);
+      sn = std::sin(r);
+    }
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
   }
 };
