@@ -1042,11 +1042,12 @@ void PhysicsWorldImpl::PlanBody(PhysicsBody& b, float dt) {
     delta.setZero();
   }
   float angle = 0;
-  if (!(b.stepPose.getBasis() == b.target.getBasis())) {
+  const bool turned = !(b.stepPose.getBasis() == b.target.getBasis());
+  if (turned) {
     angle = float(b.stepPose.getRotation().angleShortestPath(b.target.getRotation()));
     if (!std::isfinite(angle)) angle = 0;
   }
-  b.moving = !(b.stepPose == b.target);
+  b.moving = turned || !(b.stepPose.getOrigin() == b.target.getOrigin());
   b.travel = float(delta.length()) + angle * b.boundRadius;
   b.stepVelocity = FromBt(delta / dt);
 }
