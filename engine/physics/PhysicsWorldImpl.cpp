@@ -77,11 +77,12 @@ bool SamePose(const btTransform& a, const btTransform& b) {
   return d.length2() < kPoseEpsilon * kPoseEpsilon && dot > 1 - kPoseEpsilon * kPoseEpsilon;
 }
 
-btTransform Interpolate(const btTransform& a, const btTransform& b, float f) {
+// `turned`: the two bases differ (the caller compared them once for the whole step).
+btTransform Interpolate(const btTransform& a, const btTransform& b, float f, bool turned) {
   if (f <= 0) return a;
   if (f >= 1) return b;
   btTransform r(a.getBasis(), a.getOrigin().lerp(b.getOrigin(), f));
-  if (!(a.getBasis() == b.getBasis())) r.setRotation(a.getRotation().slerp(b.getRotation(), f));
+  if (turned) r.setRotation(a.getRotation().slerp(b.getRotation(), f));
   return r;
 }
 
@@ -1043,6 +1044,7 @@ void PhysicsWorldImpl::PlanBody(PhysicsBody& b, float dt) {
   }
   float angle = 0;
   const bool turned = !(b.stepPose.getBasis() == b.target.getBasis());
+  b.turned = turned;
   if (turned) {
     angle = float(b.stepPose.getRotation().angleShortestPath(b.target.getRotation()));
     if (!std::isfinite(angle)) angle = 0;
@@ -1141,8 +1143,8 @@ void PhysicsWorldImpl::Step(float dt) {
         if (k < n) continue;
       }
       // Bullet takes a kinematic body's velocity from these two poses.
-      b.bt->setInterpolationWorldTransform(Interpolate(b.stepPose, b.target, f0));
-      b.bt->setWorldTransform(Interpolate(b.stepPose, b.target, f1));
+      b.bt->setInterpolationWorldTransform(Interpolate(b.stepPose, b.target, f0, b.turned));
+      b.bt->setWorldTransform(Interpolate(b.stepPose, b.target, f1, b.turned));
     }
     for (PhysicsBody* t : rbBodies) {
       if (t->kind == BodyKind::Trigger) {

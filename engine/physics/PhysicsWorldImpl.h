@@ -44,6 +44,7 @@ struct PhysicsBody {
   bool fresh = true;       // joined since the last step, so it is awake for one step
   bool teleport = false;   // jump to the target instead of sweeping
   bool poseDirty = false;  // the Bullet pose lags the target (queries bring it up to date)
+  bool turned = false;     // during a step: stepPose and target differ in their bases
   bool moving = false;     // during a step
   bool near = false;       // during a step: may meet a rigidbody, so it moves in every substep
   bool dynamic = false;    // Compound of a non-kinematic rigidbody
