@@ -52,6 +52,8 @@ float ZDegrees(const Quat& q) {
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world), input_(world.Find<InputQueue>()) {
+  rectType_ = TypeOf<UiRect>();
+  elementType_ = TypeOf<UiElement>();
   nodes_.reserve(512);
   elements_.reserve(1024);
   clips_.reserve(32);
@@ -212,8 +214,8 @@ void UiSystem::Visit(GameObject& o, const Rect& parentRect, const UiAffine& pare
   UiRect* rect = nullptr;
   int first = int(elements_.size());
   // By the registered type, not dynamic_cast: this runs for every component of the UI every frame.
-  const TypeInfo& rectType = *TypeOf<UiRect>();
-  const TypeInfo& elementType = *TypeOf<UiElement>();
+  const TypeInfo& rectType = *rectType_;
+  const TypeInfo& elementType = *elementType_;
   for (const auto& c : o.components()) {
     Component* p = c.get();
     const TypeInfo* type = p->type();

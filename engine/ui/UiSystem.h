@@ -143,6 +143,9 @@ class UiSystem : public WorldSystem, public Overlay {
   std::vector<WorldLabel*> labels_;
   int nextCanvasOrder_ = 0;
 
+  // The layout tells rects and elements by their registered types, looked up once.
+  const TypeInfo* rectType_ = nullptr;
+  const TypeInfo* elementType_ = nullptr;
   // Per-frame buffers, kept between frames so a steady frame allocates nothing.
   std::vector<Node> nodes_;
   std::vector<UiElement*> elements_;
