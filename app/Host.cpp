@@ -23,9 +23,9 @@
 #include "engine/platform/Adverts.h"
 #include "engine/platform/ControllerHaptics.h"
 #include "engine/platform/DataDir.h"
-#include "engine/platform/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Excerpt.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/ScriptedAdProvider.h"
@@ -150,7 +150,8 @@ struct OnlineServer {
     address = opt.server;
     if (address.empty()) address = p.prefs.GetString("ServerAddress");
     if (!address.empty() && !address.starts_with("http://") && !address.starts_with("https://")) {
-      std::fprintf(stderr, "voltrush: the ServerAddress setting is not an http address; using the game's own\n");
+      std::fprintf(stderr,
+                   "voltrush: the ServerAddress setting is not an http address; using the game's own\n");
       address.clear();
     }
     if (!address.empty()) {
@@ -364,6 +365,7 @@ int RunGame(const Options& opt) {
   auto last = std::chrono::steady_clock::now();
   const auto started = last;
   int64_t drawCalls = 0;
+  int64_t triangles = 0;
   bool quit = false;
   int status = 0;
   while (!quit) {
@@ -422,6 +424,7 @@ int RunGame(const Options& opt) {
       recorder.Frame(dt, world.clock().unscaledTime, input.screenWidth(), input.screenHeight(),
                      input.events());
     drawCalls += drawing.stats().drawCalls;
+    triangles += drawing.stats().triangles;
     if (!opt.headless) window.Swap();
     if (platform.device.datePinned()) platform.device.AdvancePinned(world.clock().unscaledDeltaTime);
     online.Tick(platform.device);
@@ -431,8 +434,9 @@ int RunGame(const Options& opt) {
   if (!opt.headless && world.clock().frameCount > 0) {
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     double frames = double(world.clock().frameCount);
-    std::fprintf(stderr, "voltrush: %lld frames, %.1f fps, %.0f draw calls a frame\n", (long long)frames,
-                 secs > 0 ? frames / secs : 0.0, double(drawCalls) / frames);
+    std::fprintf(stderr, "voltrush: %lld frames, %.1f fps, %.0f draw calls a frame, %.0f triangles a frame\n",
+                 (long long)frames, secs > 0 ? frames / secs : 0.0, double(drawCalls) / frames,
+                 double(triangles) / frames);
   }
   if (!opt.screenshotPath.empty()) {
     if (opt.headless) {

@@ -15,7 +15,7 @@ for ((i = 1; i <= runs; ++i)); do
     dir=$(mktemp -d)
     out=$(xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "cpu %U %S" taskset -c 0,1 "$bin" \
       --data-dir "$dir" --window 1280x720 --play --tutorial no --seed 5 --date 2026-12-24T10:00:00 \
-      --frames "$frames" 2>&1 || true)
+      --frames "$frames" ${VT_EXTRA:-} 2>&1 || true)
     rm -rf "$dir"
     line=$(grep -E '^voltrush: [0-9]+ frames' <<<"$out" || true)
     if [ -z "$line" ]; then

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace vt {
 
@@ -319,6 +320,34 @@ std::span<const std::string_view> MeshData::BuiltinNames() {
   static constexpr std::string_view kNames[] = {"box",  "bevelbox", "cylinder", "sphere", "capsule",
                                                 "cone", "wedge",    "plane",    "torus",  "quad"};
   return kNames;
+}
+
+namespace {
+// How far the edges of an n-sided polygon fall inside the circle through its corners.
+float Sagitta(float radius, int sides) { return radius * (1 - std::cos(kPi / float(sides))); }
+}  // namespace
+
+// Each level's corners lie on the true surface, as the full mesh's do, so the full mesh lies between
+// it and the surface: the level strays from the full mesh by at most its own sagittas.
+std::vector<MeshLevel> MeshData::BuiltinLevels(std::string_view name) {
+  std::vector<MeshLevel> levels;
+  if (name == "sphere") {
+    // Rings span half a circle each: the polygon they trace has twice as many sides.
+    for (auto [seg, rings] : {std::pair{12, 8}, {8, 6}, {6, 4}})
+      levels.push_back({Sphere(seg, rings), Sagitta(kH, seg) + Sagitta(kH, 2 * rings)});
+  } else if (name == "capsule") {
+    for (auto [seg, rings] : {std::pair{12, 4}, {8, 3}, {6, 2}})
+      levels.push_back({Capsule(seg, rings), Sagitta(kH, seg) + Sagitta(kH, 4 * rings)});
+  } else if (name == "cylinder") {
+    for (int seg : {12, 8, 6}) levels.push_back({Cylinder(seg), Sagitta(kH, seg)});
+  } else if (name == "cone") {
+    for (int seg : {12, 8, 6}) levels.push_back({Cone(seg), Sagitta(kH, seg)});
+  } else if (name == "torus") {
+    // Across the ring the outer edge is 0.5 out; round the tube, 0.125.
+    for (auto [seg, sides] : {std::pair{20, 8}, {12, 6}, {8, 4}})
+      levels.push_back({Torus(seg, sides), Sagitta(kH, seg) + Sagitta(0.125f, sides)});
+  }
+  return levels;
 }
 
 MeshData MeshData::Builtin(std::string_view name) {

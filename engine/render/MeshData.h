@@ -17,6 +17,8 @@ struct MeshVertex {
   Vec2 uv;
 };
 
+struct MeshLevel;
+
 struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // triangles
@@ -52,6 +54,15 @@ struct MeshData {
   static std::span<const std::string_view> BuiltinNames();
   // An empty mesh for a name that is not built in.
   static MeshData Builtin(std::string_view name);
+  // Coarser versions of a round built-in shape, for when it is seen small, finest first; none for
+  // shapes made of flat faces.
+  static std::vector<MeshLevel> BuiltinLevels(std::string_view name);
+};
+
+// A coarser stand-in for a mesh and the most its surface strays from the full one's, in mesh units.
+struct MeshLevel {
+  MeshData mesh;
+  float error = 0;
 };
 
 }  // namespace vt

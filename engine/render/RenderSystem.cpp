@@ -352,6 +352,14 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
     sphereOf(m, mesh, c, r);
     return visibleSphere(c, r);
   };
+  // A round mesh seen small draws its coarsest level that stays within the tolerance on screen,
+  // judged at the nearest point of its bounds.
+  auto level = [&](MeshId id, const MeshInfo& mesh, const Mat4& m, Vec3 c, float r) {
+    if (mesh.coarser.empty() || !(detailTolerance > 0)) return id;
+    float nearest = Vec3::Dot(c - camPos, camForward) - r;
+    if (!(nearest > 0)) return id;
+    return mesh.Pick(id, pixelsPerUnit_ * MaxScale(m) / nearest, detailTolerance);
+  };
 
   // Bounds of the group being looked at, in its frame: a box around its members' spheres.
   const Mat4* toGroup = nullptr;
@@ -365,10 +373,10 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
       return;
     }
     const Mat4& m = r->transform().localToWorldMatrix();
+    Vec3 c;
+    float rad;
+    sphereOf(m, *mesh, c, rad);
     if (toGroup) {
-      Vec3 c;
-      float rad;
-      sphereOf(m, *mesh, c, rad);
       Vec3 lc = toGroup->MultiplyPoint(c);
       float lr = rad * MaxScale(*toGroup);
       if (!std::isfinite(lr) || !std::isfinite(lc.x + lc.y + lc.z)) boundsOk = false;
@@ -377,13 +385,13 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
       boxMin = {std::min(boxMin.x, lo.x), std::min(boxMin.y, lo.y), std::min(boxMin.z, lo.z)};
       boxMax = {std::max(boxMax.x, hi.x), std::max(boxMax.y, hi.y), std::max(boxMax.z, hi.z)};
     }
-    if (!visible(m, *mesh)) {
+    if (culling && !visibleSphere(c, rad)) {
       ++stats_.culled;
       return;
     }
     Vec3 origin{m.m[12], m.m[13], m.m[14]};
-    Item it{BatchKey(r->link_.mesh, r->link_.texture, r->transparent), Vec3::Dot(origin - camPos, camForward),
-            &m, r->color, r->emissive};
+    Item it{BatchKey(level(r->link_.mesh, *mesh, m, c, rad), r->link_.texture, r->transparent),
+            Vec3::Dot(origin - camPos, camForward), &m, r->color, r->emissive};
     if (r->transparent) {
       transparent_.push_back(it);
     } else {
@@ -553,6 +561,7 @@ void RenderSystem::Render() {
     fp.projection =
         cam->ProjectionMatrix(float(renderer_.viewportWidth()) / float(renderer_.viewportHeight()));
     fp.viewProjection = fp.projection * fp.view;
+    pixelsPerUnit_ = 0.5f * float(renderer_.viewportHeight()) * fp.projection.m[5];
   }
   int culled = 0, missing = 0;
   renderer_.BeginFrame(fp);

@@ -43,6 +43,9 @@ class RenderSystem : public WorldSystem {
 
   // Objects wholly outside the view are skipped; the test uses the bent position.
   bool culling = true;
+  // How many pixels a round mesh seen small may stray from its full shape when a coarser level of it
+  // is drawn instead; 0 always draws the full meshes.
+  float detailTolerance = 0.5f;
   // Off when nobody sees the picture (a headless run): the scene is not gathered, culled or sorted,
   // only the overlays are drawn.
   bool drawScene = true;
@@ -127,6 +130,7 @@ class RenderSystem : public WorldSystem {
   RenderStats stats_;
   MeshId planeMesh_ = 0;  // the blob shadows' mesh, found once per asset generation
   uint32_t planeGeneration_ = 0;
+  float pixelsPerUnit_ = 0;  // on screen, one unit across at one unit ahead of the camera
 };
 
 }  // namespace vt

@@ -18,6 +18,14 @@ bool Renderer::Init() {
       return false;
     }
   }
+  // The shapes' coarser levels come after all of them, so the shapes keep their ids.
+  for (std::string_view n : MeshData::BuiltinNames())
+    for (const MeshLevel& l : MeshData::BuiltinLevels(n))
+      if (!AddCoarser(FindMesh(n), l.mesh, l.error)) {
+        initialized_ = false;
+        if (error_.empty()) SetError("cannot create a coarser " + std::string(n));
+        return false;
+      }
   constexpr int kBlob = 64;
   std::vector<uint8_t> px(size_t(kBlob * kBlob * 4));
   for (int y = 0; y < kBlob; ++y)
@@ -65,6 +73,22 @@ MeshId Renderer::CreateMesh(std::string name, const MeshData& data) {
   meshes_.push_back(std::move(info));
   ++assetGeneration_;
   return id;
+}
+
+bool Renderer::AddCoarser(MeshId of, const MeshData& data, float error) {
+  if (!mesh(of) || !(error > 0) || !std::isfinite(error)) return false;
+  if (!meshes_[of - 1].coarser.empty() && !(error > meshes_[of - 1].coarser.back().error)) return false;
+  MeshId id = CreateMesh({}, data);
+  if (!id) return false;
+  meshes_[of - 1].coarser.push_back({id, error});
+  return true;
+}
+
+MeshId MeshInfo::Pick(MeshId self, float scale, float tolerance) const {
+  if (!(scale >= 0) || !std::isfinite(scale)) return self;
+  for (auto it = coarser.rbegin(); it != coarser.rend(); ++it)
+    if (it->error * scale <= tolerance) return it->mesh;
+  return self;
 }
 
 const MeshInfo* Renderer::mesh(MeshId id) const {

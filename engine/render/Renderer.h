@@ -53,6 +53,15 @@ struct MeshInfo {
   int triangleCount = 0;
   Vec3 boundsMin, boundsMax;
   float radius = 0;  // about the mesh origin
+  // Stand-ins drawn when the mesh is seen small, finest first, with how far each strays from it.
+  struct Coarser {
+    MeshId mesh;
+    float error;
+  };
+  std::vector<Coarser> coarser;
+  // The coarsest stand-in that strays at most `tolerance` once its error is multiplied by `scale`
+  // (pixels per mesh unit where the mesh is seen); `self` when none does.
+  MeshId Pick(MeshId self, float scale, float tolerance) const;
 };
 
 struct TextureInfo {
@@ -77,6 +86,9 @@ class Renderer {
   MeshId FindMesh(std::string_view name) const;               // 0 when there is none
   MeshId CreateMesh(std::string name, const MeshData& data);  // 0 on invalid data or a taken name
   const MeshInfo* mesh(MeshId id) const;
+  // Gives `of` a coarser stand-in (unnamed, so only Pick hands it out); levels go finest first.
+  // False on invalid data or an error not above the last level's.
+  bool AddCoarser(MeshId of, const MeshData& data, float error);
 
   // Textures. Pixels are tightly packed rows, top row first; null pixels mean all zero.
   TextureId CreateTexture(int w, int h, TextureFormat f, const uint8_t* pixels, std::string name = {});

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/render/MeshData.h"
 
@@ -18,20 +21,7 @@ void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class BuiltinMesh : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(BuiltinMesh, IsWholeUnitSizedAndFacesOutwards) {
-  const ShapeCase& c = GetParam();
-  MeshData m = MeshData::Builtin(c.name);
-  ASSERT_TRUE(m.Valid()) << c.name;
-  constexpr float kEps = 1e-4f;
-  Vec3 lo = m.boundsMin(), hi = m.boundsMax();
-  for (int a = 0; a < 3; ++a) {
-    EXPECT_NEAR(lo[a], c.min[a], kEps) << c.name << " axis " << a;
-    EXPECT_NEAR(hi[a], c.max[a], kEps) << c.name << " axis " << a;
-  }
-  for (const MeshVertex& v : m.vertices) {
-    EXPECT_NEAR(v.normal.Length(), 1.0f, 1e-4f) << c.name;
-    EXPECT_TRUE(v.uv.x >= -kEps && v.uv.x <= 1 + kEps && v.uv.y >= -kEps && v.uv.y <= 1 + kEps) << c.name;
-  }
+void ExpectFacesOutwards(const MeshData& m, const ShapeCase& c) {
   // The mean of the vertices lies inside a convex solid (the middle of the bounds need not: the ramp's
   // slope runs through it).
   Vec3 centre;
@@ -48,6 +38,78 @@ TEST_P(BuiltinMesh, IsWholeUnitSizedAndFacesOutwards) {
       Vec3 mid = (a.position + b.position + d.position) / 3.0f - centre;
       EXPECT_GT(Vec3::Dot(face, mid), 0) << c.name << " triangle " << i << " faces inwards";
     }
+  }
+}
+
+// Nearest point of triangle abc to p, by the region p projects into.
+Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+  Vec3 ab = b - a, ac = c - a, ap = p - a;
+  float d1 = Vec3::Dot(ab, ap), d2 = Vec3::Dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  Vec3 bp = p - b;
+  float d3 = Vec3::Dot(ab, bp), d4 = Vec3::Dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  Vec3 cp = p - c;
+  float d5 = Vec3::Dot(ab, cp), d6 = Vec3::Dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  float denom = 1 / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+float DistanceToMesh(Vec3 p, const MeshData& m) {
+  float best = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    Vec3 q = ClosestOnTriangle(p, m.vertices[m.indices[i]].position, m.vertices[m.indices[i + 1]].position,
+                               m.vertices[m.indices[i + 2]].position);
+    best = std::min(best, (p - q).Length());
+  }
+  return best;
+}
+
+TEST_P(BuiltinMesh, IsWholeUnitSizedAndFacesOutwards) {
+  const ShapeCase& c = GetParam();
+  MeshData m = MeshData::Builtin(c.name);
+  ASSERT_TRUE(m.Valid()) << c.name;
+  constexpr float kEps = 1e-4f;
+  Vec3 lo = m.boundsMin(), hi = m.boundsMax();
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(lo[a], c.min[a], kEps) << c.name << " axis " << a;
+    EXPECT_NEAR(hi[a], c.max[a], kEps) << c.name << " axis " << a;
+  }
+  for (const MeshVertex& v : m.vertices) {
+    EXPECT_NEAR(v.normal.Length(), 1.0f, 1e-4f) << c.name;
+    EXPECT_TRUE(v.uv.x >= -kEps && v.uv.x <= 1 + kEps && v.uv.y >= -kEps && v.uv.y <= 1 + kEps) << c.name;
+  }
+  ExpectFacesOutwards(m, c);
+}
+
+// Every vertex of the full shape lies within a level's stated error of the level's surface, so the
+// screen-size choice can trust it; levels go coarser as their error grows.
+TEST_P(BuiltinMesh, CoarserLevelsStayWithinTheirStatedError) {
+  const ShapeCase& c = GetParam();
+  MeshData full = MeshData::Builtin(c.name);
+  std::vector<MeshLevel> levels = MeshData::BuiltinLevels(c.name);
+  if (full.HasFlatFaces()) {
+    EXPECT_TRUE(levels.empty()) << c.name;
+  }
+  int triangles = full.triangleCount();
+  float error = 0;
+  for (const MeshLevel& l : levels) {
+    ASSERT_TRUE(l.mesh.Valid()) << c.name;
+    EXPECT_LT(l.mesh.triangleCount(), triangles) << c.name;
+    EXPECT_GT(l.error, error) << c.name;
+    triangles = l.mesh.triangleCount();
+    error = l.error;
+    ExpectFacesOutwards(l.mesh, c);
+    float worst = 0;
+    for (const MeshVertex& v : full.vertices) worst = std::max(worst, DistanceToMesh(v.position, l.mesh));
+    EXPECT_LE(worst, l.error + 1e-5f) << c.name << " level of " << l.mesh.triangleCount() << " triangles";
   }
 }
 

@@ -81,6 +81,7 @@ TEST_F(RenderScene, ThousandsOfRepeatedMeshesDrawInOneBatchPerMeshAndTexture) {
     triangles += null.mesh(null.FindMesh(mesh))->triangleCount;
   }
   system->culling = false;
+  system->detailTolerance = 0;  // full meshes only: coarser levels would be batches of their own
   const RenderStats& s = Frame();
   EXPECT_EQ(s.batches, 20);
   EXPECT_EQ(s.drawCalls, 21);  // and the sky
@@ -88,6 +89,30 @@ TEST_F(RenderScene, ThousandsOfRepeatedMeshesDrawInOneBatchPerMeshAndTexture) {
   EXPECT_EQ(s.triangles, triangles + 1);
   std::set<std::pair<MeshId, TextureId>> keys;
   for (const auto& b : null.batches()) EXPECT_TRUE(keys.insert({b.mesh, b.texture}).second) << "batch split";
+}
+
+// A 640 x 360 view with a 60 degree field: one unit at distance d spans about 312 / d pixels. The
+// sphere's levels stray 0.027, 0.055 and 0.105 of its size; the tolerance is half a pixel.
+TEST_F(RenderScene, ASphereSeenSmallDrawsTheCoarsestLevelWithinHalfAPixel) {
+  struct Case {
+    float distance, size, tolerance;
+    int triangles;
+  };
+  for (Case c : {Case{10, 1, 0.5f, 440},
+                 {20, 1, 0.5f, 168},
+                 {40, 1, 0.5f, 80},
+                 {80, 1, 0.5f, 36},
+                 {10, 0.1f, 0.5f, 36},
+                 {80, 4, 0.5f, 168},
+                 {1, 4, 0.5f, 440},
+                 {80, 1, 0, 440}}) {
+    MeshRenderer* r = Add("sphere", {0, 0, c.distance});
+    r->transform().setLocalScale(Vec3{1, 1, 1} * c.size);
+    system->detailTolerance = c.tolerance;
+    EXPECT_EQ(Frame().triangles - 1, c.triangles) << "size " << c.size << " at " << c.distance;
+    world.Destroy(&r->gameObject());
+    world.Step(0.02f);
+  }
 }
 
 TEST_F(RenderScene, OnlyActiveEnabledRenderersDraw) {
