@@ -3,6 +3,7 @@
 # to two cores, as the software rasteriser gives it. Each run prints frames a second (wall clock) and
 # the process's CPU milliseconds a frame, which moves less than the wall clock on a busy machine.
 # Give two binaries (an older build copied aside, and this one) to measure them turn about.
+# VT_EXTRA adds flags to every run, e.g. VT_EXTRA="--fixed-frame --autoplay" for the same frames each time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
