@@ -330,6 +330,10 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
   transparent_.clear();
   Planes planes(viewProj);
   const float bendScale = bend.enabled ? std::fabs(bend.bendX) + std::fabs(bend.bendY) : 0.0f;
+  // Where the fog is whole: past its end, and past its start when the shaders take it as a step.
+  const RenderSettings::Fog& fog = frameSettings_.fog;
+  const float fogFrom = std::max(fog.end, fog.start + 0.001f);
+  const bool lostInFog = fog.enabled && std::isfinite(fogFrom);
   auto visibleSphere = [&](Vec3 c, float r) {
     if (!std::isfinite(r) || !std::isfinite(c.x + c.y + c.z)) return false;
     if (bendScale > 0) {
@@ -338,7 +342,11 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
       r += bendScale * (4 * ahead * r + r * r);
       c = bend.Apply(c, camPos.z);
     }
-    return !planes.Outside(c, r);
+    if (planes.Outside(c, r)) return false;
+    // Wholly past the fog's end it is drawn in the fog colour alone, and wholly below the eye it is
+    // seen only along rays that fall, where no sky is drawn and the frame is cleared to that colour:
+    // leaving it out changes nothing.
+    return !(lostInFog && c.y + r < camPos.y && (c - camPos).Length() - r >= fogFrom);
   };
   auto sphereOf = [](const Mat4& m, const MeshInfo& mesh, Vec3& c, float& r) {
     Vec3 mid = (mesh.boundsMin + mesh.boundsMax) * 0.5f;

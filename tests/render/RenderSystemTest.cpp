@@ -399,6 +399,34 @@ TEST_F(RenderScene, CullsWhatIsOutOfViewUsingTheBentPosition) {
   EXPECT_EQ(Frame().instances, 1);
 }
 
+// Past the fog's end a piece is the fog colour; below the eye that is the cleared frame, above it the
+// piece hides the sky and must stay.
+TEST_F(RenderScene, WhatTheFogSwallowsBelowTheEyeIsLeftOut) {
+  struct Case {
+    Vec3 at;
+    float size;
+    bool fog, bent, drawn;
+  };
+  for (Case c : {Case{{0, -5, 200}, 1, true, false, false},
+                 {{0, 5, 200}, 1, true, false, true},
+                 {{0, -5, 100}, 1, true, false, true},
+                 {{0, -5, 200}, 20, true, false, true},
+                 {{0, -5, 200}, 1, false, false, true},
+                 {{0, 60, 200}, 1, true, false, true},
+                 {{0, 60, 200}, 1, true, true, false}}) {
+    system->settings().fog.enabled = c.fog;  // 70 to 130 by default
+    system->settings().bend.enabled = c.bent;
+    system->settings().bend.bendY = -0.004f;  // 200 ahead: 160 down
+    MeshRenderer* r = Add("box", c.at);
+    r->transform().setLocalScale(Vec3{1, 1, 1} * c.size);
+    EXPECT_EQ(Frame().instances, c.drawn ? 1 : 0)
+        << "at y " << c.at.y << " z " << c.at.z << " size " << c.size << (c.fog ? "" : " no fog")
+        << (c.bent ? " bent" : "");
+    world.Destroy(&r->gameObject());
+    world.Step(0.02f);
+  }
+}
+
 TEST_F(RenderScene, BlobShadowsLieUnderTheirObjectsOrOnTheGround) {
   null.keepInstances = true;
   GameObject* runner = world.CreateObject("runner");
