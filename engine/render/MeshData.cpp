@@ -276,16 +276,17 @@ MeshData MeshData::Wedge() {
   return Finish(std::move(m));
 }
 
-MeshData MeshData::Plane() {
+MeshData MeshData::Plane(int columns, int rows) {
   // Subdivided so the world bend, worked out per vertex, curves it smoothly.
-  constexpr int kCells = 8;
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
   MeshData m;
-  for (int r = 0; r <= kCells; ++r)
-    for (int c = 0; c <= kCells; ++c) {
-      float u = float(c) / kCells, v = float(r) / kCells;
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= columns; ++c) {
+      float u = float(c) / float(columns), v = float(r) / float(rows);
       Push(m, {u - kH, 0, v - kH}, {0, 1, 0}, {u, 1 - v});
     }
-  StitchGrid(m, 0, kCells, kCells);
+  StitchGrid(m, 0, columns, rows);
   return Finish(std::move(m));
 }
 
@@ -342,6 +343,12 @@ std::vector<MeshLevel> MeshData::BuiltinLevels(std::string_view name) {
     for (int seg : {12, 8, 6}) levels.push_back({Cylinder(seg), Sagitta(kH, seg)});
   } else if (name == "cone") {
     for (int seg : {12, 8, 6}) levels.push_back({Cone(seg), Sagitta(kH, seg)});
+  } else if (name == "plane") {
+    // The bend moves a point by its distance ahead alone: a cell across an axis that does not run
+    // ahead stays flat, so that axis needs no cuts.
+    levels.push_back({Plane(1, 8), 0, 1});
+    levels.push_back({Plane(8, 1), 0, 2});
+    levels.push_back({Plane(1, 1), 0, 3});
   } else if (name == "torus") {
     // Across the ring the outer edge is 0.5 out; round the tube, 0.125.
     for (auto [seg, sides] : {std::pair{20, 8}, {12, 6}, {8, 4}})

@@ -46,7 +46,7 @@ struct MeshData {
   static MeshData Capsule(int segments = 20, int rings = 6);  // 1 wide, 2 tall, along y
   static MeshData Cone(int segments = 20);                    // apex up
   static MeshData Wedge();                                    // ramp rising towards +z
-  static MeshData Plane();                                    // facing up, at y = 0
+  static MeshData Plane(int columns = 8, int rows = 8);       // facing up, at y = 0; cells across x and z
   static MeshData Torus(int segments = 32, int sides = 12);   // ring round y, 1 across, 0.25 thick
   static MeshData Quad();                                     // facing -z (towards a default camera)
 
@@ -54,15 +54,17 @@ struct MeshData {
   static std::span<const std::string_view> BuiltinNames();
   // An empty mesh for a name that is not built in.
   static MeshData Builtin(std::string_view name);
-  // Coarser versions of a round built-in shape, for when it is seen small, finest first; none for
-  // shapes made of flat faces.
+  // Coarser versions of a round built-in shape, for when it is seen small, finest first; for the
+  // plane, grids with fewer cells across an axis; none for the other shapes made of flat faces.
   static std::vector<MeshLevel> BuiltinLevels(std::string_view name);
 };
 
-// A coarser stand-in for a mesh and the most its surface strays from the full one's, in mesh units.
+// A coarser stand-in for a mesh: a round one's with the most its surface strays from the full one's,
+// in mesh units; a grid's with the local axes (bit 0: x, bit 1: z) it has fewer cells across.
 struct MeshLevel {
   MeshData mesh;
   float error = 0;
+  uint8_t fewerCells = 0;
 };
 
 }  // namespace vt

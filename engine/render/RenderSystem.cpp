@@ -364,6 +364,16 @@ void RenderSystem::Gather(const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
   // judged at the nearest point of its bounds.
   auto level = [&](MeshId id, const MeshInfo& mesh, const Mat4& m, Vec3 c, float r) {
     if (mesh.coarser.empty() || !(detailTolerance > 0)) return id;
+    if (mesh.coarser.front().fewerCells) {
+      // A grid's cuts are there for the bend, which moves points by how far ahead they are: an axis
+      // that runs no more than a millimetre ahead needs none (and none does without a bend).
+      constexpr float kLevel = 1e-3f;
+      uint8_t free =
+          bendScale > 0
+              ? uint8_t((std::fabs(m.m[2]) <= kLevel ? 1 : 0) | (std::fabs(m.m[10]) <= kLevel ? 2 : 0))
+              : uint8_t(3);
+      return mesh.PickGrid(id, free);
+    }
     float nearest = Vec3::Dot(c - camPos, camForward) - r;
     if (!(nearest > 0)) return id;
     return mesh.Pick(id, pixelsPerUnit_ * MaxScale(m) / nearest, detailTolerance);

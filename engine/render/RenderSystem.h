@@ -44,7 +44,8 @@ class RenderSystem : public WorldSystem {
   // Objects wholly outside the view are skipped; the test uses the bent position.
   bool culling = true;
   // How many pixels a round mesh seen small may stray from its full shape when a coarser level of it
-  // is drawn instead; 0 always draws the full meshes.
+  // is drawn instead; 0 always draws the full meshes (grids included, which otherwise drop the cuts
+  // the bend does not need).
   float detailTolerance = 0.5f;
   // Off when nobody sees the picture (a headless run): the scene is not gathered, culled or sorted,
   // only the overlays are drawn.

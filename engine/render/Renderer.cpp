@@ -21,7 +21,7 @@ bool Renderer::Init() {
   // The shapes' coarser levels come after all of them, so the shapes keep their ids.
   for (std::string_view n : MeshData::BuiltinNames())
     for (const MeshLevel& l : MeshData::BuiltinLevels(n))
-      if (!AddCoarser(FindMesh(n), l.mesh, l.error)) {
+      if (!AddCoarser(FindMesh(n), l.mesh, l.error, l.fewerCells)) {
         initialized_ = false;
         if (error_.empty()) SetError("cannot create a coarser " + std::string(n));
         return false;
@@ -75,19 +75,35 @@ MeshId Renderer::CreateMesh(std::string name, const MeshData& data) {
   return id;
 }
 
-bool Renderer::AddCoarser(MeshId of, const MeshData& data, float error) {
-  if (!mesh(of) || !(error > 0) || !std::isfinite(error)) return false;
-  if (!meshes_[of - 1].coarser.empty() && !(error > meshes_[of - 1].coarser.back().error)) return false;
+bool Renderer::AddCoarser(MeshId of, const MeshData& data, float error, uint8_t fewerCells) {
+  if (!mesh(of)) return false;
+  if (!fewerCells) {
+    if (!(error > 0) || !std::isfinite(error)) return false;
+    if (!meshes_[of - 1].coarser.empty() && !(error > meshes_[of - 1].coarser.back().error)) return false;
+  }
   MeshId id = CreateMesh({}, data);
   if (!id) return false;
-  meshes_[of - 1].coarser.push_back({id, error});
+  meshes_[of - 1].coarser.push_back({id, fewerCells ? 0 : error, fewerCells});
   return true;
+}
+
+MeshId MeshInfo::PickGrid(MeshId self, uint8_t freeAxes) const {
+  MeshId best = self;
+  int most = 0;
+  for (const Coarser& c : coarser) {
+    int n = (c.fewerCells & 1) + ((c.fewerCells >> 1) & 1);
+    if (c.fewerCells && (c.fewerCells & ~freeAxes) == 0 && n > most) {
+      best = c.mesh;
+      most = n;
+    }
+  }
+  return best;
 }
 
 MeshId MeshInfo::Pick(MeshId self, float scale, float tolerance) const {
   if (!(scale >= 0) || !std::isfinite(scale)) return self;
   for (auto it = coarser.rbegin(); it != coarser.rend(); ++it)
-    if (it->error * scale <= tolerance) return it->mesh;
+    if (!it->fewerCells && it->error * scale <= tolerance) return it->mesh;
   return self;
 }
 

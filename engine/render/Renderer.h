@@ -53,15 +53,19 @@ struct MeshInfo {
   int triangleCount = 0;
   Vec3 boundsMin, boundsMax;
   float radius = 0;  // about the mesh origin
-  // Stand-ins drawn when the mesh is seen small, finest first, with how far each strays from it.
+  // Stand-ins drawn when the mesh is seen small, finest first, with how far each strays from it; or,
+  // for a grid, with the local axes it has fewer cells across (as MeshLevel).
   struct Coarser {
     MeshId mesh;
     float error;
+    uint8_t fewerCells = 0;
   };
   std::vector<Coarser> coarser;
   // The coarsest stand-in that strays at most `tolerance` once its error is multiplied by `scale`
   // (pixels per mesh unit where the mesh is seen); `self` when none does.
   MeshId Pick(MeshId self, float scale, float tolerance) const;
+  // The grid with fewer cells across the most of the axes in `freeAxes` and no others; `self` if none.
+  MeshId PickGrid(MeshId self, uint8_t freeAxes) const;
 };
 
 struct TextureInfo {
@@ -87,8 +91,8 @@ class Renderer {
   MeshId CreateMesh(std::string name, const MeshData& data);  // 0 on invalid data or a taken name
   const MeshInfo* mesh(MeshId id) const;
   // Gives `of` a coarser stand-in (unnamed, so only Pick hands it out); levels go finest first.
-  // False on invalid data or an error not above the last level's.
-  bool AddCoarser(MeshId of, const MeshData& data, float error);
+  // False on invalid data or, for round levels (no fewerCells), an error not above the last one's.
+  bool AddCoarser(MeshId of, const MeshData& data, float error, uint8_t fewerCells = 0);
 
   // Textures. Pixels are tightly packed rows, top row first; null pixels mean all zero.
   TextureId CreateTexture(int w, int h, TextureFormat f, const uint8_t* pixels, std::string name = {});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,12 +96,13 @@ TEST_P(BuiltinMesh, CoarserLevelsStayWithinTheirStatedError) {
   const ShapeCase& c = GetParam();
   MeshData full = MeshData::Builtin(c.name);
   std::vector<MeshLevel> levels = MeshData::BuiltinLevels(c.name);
-  if (full.HasFlatFaces()) {
+  if (full.HasFlatFaces() && c.name != "plane") {
     EXPECT_TRUE(levels.empty()) << c.name;
   }
   int triangles = full.triangleCount();
   float error = 0;
   for (const MeshLevel& l : levels) {
+    if (l.fewerCells) continue;  // grids: below
     ASSERT_TRUE(l.mesh.Valid()) << c.name;
     EXPECT_LT(l.mesh.triangleCount(), triangles) << c.name;
     EXPECT_GT(l.error, error) << c.name;
@@ -110,6 +112,30 @@ TEST_P(BuiltinMesh, CoarserLevelsStayWithinTheirStatedError) {
     float worst = 0;
     for (const MeshVertex& v : full.vertices) worst = std::max(worst, DistanceToMesh(v.position, l.mesh));
     EXPECT_LE(worst, l.error + 1e-5f) << c.name << " level of " << l.mesh.triangleCount() << " triangles";
+  }
+}
+
+// The plane's grids keep the full grid's cuts across every axis they do not thin out.
+TEST(MeshData, PlaneGridsDropCutsOnlyAcrossTheirThinnedAxes) {
+  auto cuts = [](const MeshData& m, int axis) {
+    std::set<float> at;
+    for (const MeshVertex& v : m.vertices) at.insert(axis == 0 ? v.position.x : v.position.z);
+    return at;
+  };
+  MeshData full = MeshData::Plane();
+  std::vector<MeshLevel> levels = MeshData::BuiltinLevels("plane");
+  ASSERT_EQ(levels.size(), 3u);
+  for (const MeshLevel& l : levels) {
+    ASSERT_TRUE(l.mesh.Valid());
+    EXPECT_EQ(l.mesh.boundsMin(), full.boundsMin());
+    EXPECT_EQ(l.mesh.boundsMax(), full.boundsMax());
+    for (int axis = 0; axis < 2; ++axis) {
+      if (l.fewerCells & (1 << axis)) {
+        EXPECT_EQ(cuts(l.mesh, axis).size(), 2u) << "axis " << axis;
+      } else {
+        EXPECT_EQ(cuts(l.mesh, axis), cuts(full, axis)) << "axis " << axis;
+      }
+    }
   }
 }
 

@@ -115,6 +115,31 @@ TEST_F(RenderScene, ASphereSeenSmallDrawsTheCoarsestLevelWithinHalfAPixel) {
   }
 }
 
+// The bend moves points by how far ahead they are, so a ground plane needs cuts only across its
+// length; turned about y it needs them across its width; standing up facing the camera, none.
+TEST_F(RenderScene, APlaneKeepsOnlyTheCutsTheBendNeeds) {
+  struct Case {
+    Vec3 turn;  // degrees
+    bool bent;
+    int triangles;
+  };
+  for (Case c : {Case{{0, 0, 0}, true, 16},
+                 {{0, 90, 0}, true, 16},
+                 {{0, 30, 0}, true, 128},
+                 {{90, 0, 0}, true, 2},
+                 {{0, 30, 0}, false, 2}}) {
+    system->settings().bend.enabled = c.bent;
+    system->settings().bend.bendY = -0.002f;
+    MeshRenderer* r = Add("plane", {0, -2, 30});
+    r->transform().setLocalScale({10, 1, 10});
+    r->transform().setLocalRotation(Quat::Euler(c.turn));
+    system->culling = false;  // the test is not about what is in view
+    EXPECT_EQ(Frame().triangles - 1, c.triangles) << c.turn.x << " " << c.turn.y << (c.bent ? " bent" : "");
+    world.Destroy(&r->gameObject());
+    world.Step(0.02f);
+  }
+}
+
 TEST_F(RenderScene, OnlyActiveEnabledRenderersDraw) {
   GameObject* group = world.CreateObject("group");
   MeshRenderer* a = Add("box", {0, 0, 10});
