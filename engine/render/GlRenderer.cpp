@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -49,19 +50,25 @@ GlRenderer::~GlRenderer() {
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
   DestroyTargets();
-  for (unsigned p : {mesh_.id, flat_.id, sky_.id, quad_.id, plainQuad_.id})
+  for (unsigned p :
+       {mesh_.id, meshTextured_.id, flat_.id, flatTextured_.id, sky_.id, quad_.id, plainQuad_.id})
     if (p) glDeleteProgram(p);
 }
 
-unsigned GlRenderer::Compile(const char* vertName, const char* fragName) {
+unsigned GlRenderer::Compile(const char* vertName, const char* fragName, const char* defines) {
   auto stage = [&](GLenum type, const char* name) -> GLuint {
     const char* src = ShaderSource::Get(name);
     if (!src) {
       SetError(std::string("missing shader ") + name);
       return 0;
     }
+    // The defines go after the #version line, which must come first.
+    const char* body = std::strchr(src, '\n');
+    body = body ? body + 1 : src + std::strlen(src);
+    const char* parts[3] = {src, defines, body};
+    const GLint lengths[3] = {GLint(body - src), GLint(std::strlen(defines)), -1};
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    glShaderSource(s, 3, parts, lengths);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -111,15 +118,17 @@ bool GlRenderer::DoInit() {
   const char* dev = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   device_ = dev ? dev : "";
 
+  // A program each with and without a picture, so untextured pixels neither sample nor branch.
   mesh_.id = Compile("mesh.vert", "mesh.frag");
-  flat_.id = mesh_.id ? Compile("flat.vert", "flat.frag") : 0;
-  sky_.id = flat_.id ? Compile("sky.vert", "sky.frag") : 0;
+  meshTextured_.id = mesh_.id ? Compile("mesh.vert", "mesh.frag", "#define TEXTURED 1\n") : 0;
+  flat_.id = meshTextured_.id ? Compile("flat.vert", "flat.frag") : 0;
+  flatTextured_.id = flat_.id ? Compile("flat.vert", "flat.frag", "#define TEXTURED 1\n") : 0;
+  sky_.id = flatTextured_.id ? Compile("sky.vert", "sky.frag") : 0;
   quad_.id = sky_.id ? Compile("quad.vert", "quad.frag") : 0;
   plainQuad_.id = quad_.id ? Compile("quad.vert", "quad_plain.frag") : 0;
   if (!plainQuad_.id) return false;
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  FindMeshUniforms(mesh_);
-  FindMeshUniforms(flat_);
+  for (MeshProgram* p : meshPrograms()) FindMeshUniforms(*p);
   sky_.inverseViewProjection = loc(sky_.id, "uInverseViewProjection");
   sky_.cameraPosition = loc(sky_.id, "uCameraPosition");
   sky_.top = loc(sky_.id, "uTop");
@@ -201,7 +210,6 @@ void GlRenderer::FindMeshUniforms(MeshProgram& p) {
   p.fogColor = loc("uFogColor");
   p.fog = loc("uFog");
   p.transparent = loc("uTransparent");
-  p.textured = loc("uTextured");
 }
 
 void GlRenderer::SetMeshFrameUniforms(MeshProgram& p, const FrameParams& f) {
@@ -221,9 +229,10 @@ void GlRenderer::SetMeshFrameUniforms(MeshProgram& p, const FrameParams& f) {
                              f.sunColor.b * f.sunIntensity, 1});
   Uniform3(p.ambient, s->ambient);
   Uniform3(p.fogColor, s->fog.color);
-  glUniform3f(p.fog, s->fog.start, s->fog.end, s->fog.enabled ? 1.0f : 0.0f);
-  glUniform1i(p.textured, 0);
-  p.texturedState = 0;
+  // The fog amount is distance * scale + offset, clamped; zero for both keeps the colour as it is.
+  float scale = s->fog.enabled ? 1.0f / std::max(s->fog.end - s->fog.start, 0.001f) : 0.0f;
+  glUniform2f(p.fog, scale, -s->fog.start * scale);
+  if (p.transparent >= 0) glUniform1i(p.transparent, 0);
 }
 
 void GlRenderer::UseMeshProgram(MeshProgram& p) {
@@ -397,9 +406,11 @@ void GlRenderer::SetTransparentState(bool transparent) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  // Transparent batches always take the mesh program; the flat one has no such switch.
-  UseMeshProgram(mesh_);
-  glUniform1i(mesh_.transparent, transparent ? 1 : 0);
+  // Transparent batches always take a mesh program; the flat ones have no such switch.
+  for (MeshProgram* p : {&mesh_, &meshTextured_}) {
+    UseMeshProgram(*p);
+    glUniform1i(p->transparent, transparent ? 1 : 0);
+  }
   transparentState_ = transparent;
 }
 
@@ -425,8 +436,7 @@ void GlRenderer::DoBeginFrame(const FrameParams& p) {
   glFrontFace(GL_CW);
   // Another program (the sky's, the 2D layer's) may be bound since the last frame.
   currentProgram_ = 0;
-  SetMeshFrameUniforms(flat_, p);
-  SetMeshFrameUniforms(mesh_, p);
+  for (MeshProgram* m : meshPrograms()) SetMeshFrameUniforms(*m, p);
   SetTransparentState(false);
   boundTexture_ = 0;
   BindTexture(0);
@@ -446,14 +456,10 @@ void GlRenderer::DoDrawBatch(MeshId id, TextureId texture, bool transparent, int
   if (!frame_.hasCamera || id > meshes_.size()) return;
   const GpuMesh& m = meshes_[id - 1];
   if (transparent != transparentState_) SetTransparentState(transparent);
-  MeshProgram& prog = !transparent && m.flat ? flat_ : mesh_;
-  UseMeshProgram(prog);
   BindTexture(texture);
-  int textured = boundTexture_ != whiteTexture_ ? 1 : 0;
-  if (textured != prog.texturedState) {
-    glUniform1i(prog.textured, textured);
-    prog.texturedState = textured;
-  }
+  bool textured = boundTexture_ != whiteTexture_;
+  bool flat = !transparent && m.flat;
+  UseMeshProgram(flat ? (textured ? flatTextured_ : flat_) : (textured ? meshTextured_ : mesh_));
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   SetInstancePointers(first);

@@ -2,6 +2,7 @@
 // kept for read-back. Owned by the app; the Window's context must be current from Init to destruction.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,7 @@ class GlRenderer : public Renderer {
   struct MeshProgram {
     unsigned id = 0;
     int viewProjection = -1, cameraPosition = -1, bend = -1, texture = -1, toSun = -1, sunColor = -1,
-        ambient = -1, fogColor = -1, fog = -1, transparent = -1, textured = -1;
-    int texturedState = 0;  // the program's uTextured as last set
+        ambient = -1, fogColor = -1, fog = -1, transparent = -1;
   };
   struct SkyProgram {
     unsigned id = 0;
@@ -70,7 +70,8 @@ class GlRenderer : public Renderer {
     int screen = -1, texture = -1;
   };
 
-  unsigned Compile(const char* vertName, const char* fragName);
+  // Links a program; defines ("#define X 1\n" lines) go in front of both stages' text.
+  unsigned Compile(const char* vertName, const char* fragName, const char* defines = "");
   bool CreateTargets(int w, int h);
   void DestroyTargets();
   void SetTransparentState(bool transparent);
@@ -98,8 +99,11 @@ class GlRenderer : public Renderer {
   int targetW_ = 0, targetH_ = 0;
   bool haveFrame_ = false;
   bool keepFrame_ = true;
-  MeshProgram mesh_;  // curved and transparent meshes
-  MeshProgram flat_;  // opaque flat-faced meshes
+  MeshProgram mesh_;          // curved and transparent meshes
+  MeshProgram meshTextured_;  // the same with a picture
+  MeshProgram flat_;          // opaque flat-faced meshes
+  MeshProgram flatTextured_;  // the same with a picture
+  std::array<MeshProgram*, 4> meshPrograms() { return {&mesh_, &meshTextured_, &flat_, &flatTextured_}; }
   unsigned currentProgram_ = 0;
   SkyProgram sky_;
   QuadProgram quad_;

@@ -135,6 +135,38 @@ TEST_F(GlScene, BendMovesFarGeometryWhereTheCpuMirrorSays) {
   EXPECT_LT(At(160, 120).b, 100);
 }
 
+TEST_F(GlScene, ColourTextureAndFogAgreeOnFlatAndCurvedMeshes) {
+  // No sun and a white ambient, so the colour is known: colour times picture times the ambient's
+  // 0.85 on an upright face, plus glow, then the fog's share. Nothing shines or rims face on.
+  const uint8_t green[4] = {0, 255, 0, 255};
+  ASSERT_NE(gl->CreateTexture(1, 1, TextureFormat::RGBA8, green, "green"), 0u);
+  system->sun()->intensity = 0;
+  RenderSettings& s = system->settings();
+  s.ambient = {1, 1, 1, 1};
+  s.fog.color = {0, 0, 1, 1};
+  s.fog.start = 5;
+  s.fog.end = 9;
+  MeshRenderer* r = AddBox({0, 0, 7.5f}, {0.2f, 0.2f, 0.2f, 1});
+  r->emissive = {0.6f, 0, 0, 1};
+  const float nearSide = 7.5f - 0.75f;  // both shapes' nearest point, under the middle pixel
+  struct Case {
+    const char* mesh;
+    bool textured, fogged;
+  };
+  for (Case c : {Case{"box", false, false}, Case{"box", true, false}, Case{"box", false, true},
+                 Case{"box", true, true}, Case{"sphere", false, false}, Case{"sphere", true, false},
+                 Case{"sphere", false, true}, Case{"sphere", true, true}}) {
+    SCOPED_TRACE(std::string(c.mesh) + (c.textured ? " textured" : "") + (c.fogged ? " fogged" : ""));
+    r->mesh = c.mesh;
+    r->texture = AssetRef{c.textured ? "green" : "", nullptr};
+    s.fog.enabled = c.fogged;
+    Shoot();
+    Color lit = c.textured ? Color{0.6f, 0.17f, 0, 1} : Color{0.77f, 0.17f, 0.17f, 1};
+    ExpectNear(At(160, 120), Color::Lerp(lit, s.fog.color, c.fogged ? s.fog.Amount(nearSide) : 0), 4,
+               "middle");
+  }
+}
+
 TEST_F(GlScene, QuadLayerBlendsOverTheSceneWithUpdatedAlphaTextures) {
   // A 4 x 1 mask, cleared, with its right half then written: only that half of the quad shows.
   TextureId mask = gl->CreateTexture(4, 1, TextureFormat::A8, nullptr, "mask");

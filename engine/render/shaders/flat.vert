@@ -1,7 +1,8 @@
 #version 330 core
 // Opaque meshes whose faces are flat: the normal is constant on a face, so everything that hangs
 // on the normal alone is lit here once, and what hangs on the view travels as dot products that
-// stay linear across the face.
+// stay linear across the face. The software rasteriser sets up and interpolates every component
+// of every output for every triangle, so they are as few as the look allows.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -19,13 +20,14 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 
-out vec3 vToCamera;     // camera minus the bent position: its length gives the fog distance
-flat out vec3 vLight;   // what the base colour is multiplied by
-flat out vec3 vFace;    // n.L, specular weight, rim weight
-out vec2 vDots;         // n.(camera - p), L.(camera - p)
+out vec3 vToCamera;    // camera minus the bent position: its length gives the fog distance
+out vec2 vDots;        // n.(camera - p), L.(camera - p)
+flat out vec3 vFace;   // n.L, specular weight, rim weight
+flat out vec3 vBase;   // the lit colour; with a texture, what the picture is multiplied by
+#ifdef TEXTURED
 out vec2 vUv;
-flat out vec4 vColor;
 flat out vec3 vEmissive;
+#endif
 
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -43,18 +45,23 @@ void main() {
 
   vec3 e = uCameraPosition - world.xyz;
   float ndl = dot(n, uToSun);
+  vec3 light;
   if (iEmissive.a > 0.5) {
-    vLight = vec3(1.0);
+    light = vec3(1.0);
     vFace = vec3(ndl, 0.0, 0.0);
   } else {
     float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-    vLight = uAmbient * (0.85 + 0.25 * n.y) + uSunColor * diffuse;
+    light = uAmbient * (0.85 + 0.25 * n.y) + uSunColor * diffuse;
     vFace = vec3(ndl, ndl > 0.0 ? 0.22 : 0.0, 0.18);
   }
   vToCamera = e;
   vDots = vec2(dot(n, e), dot(uToSun, e));
-  vUv = aUv;
-  vColor = iColor;
+#ifdef TEXTURED
+  vBase = iColor.rgb * light;
   vEmissive = iEmissive.rgb;
+  vUv = aUv;
+#else
+  vBase = iColor.rgb * light + iEmissive.rgb;
+#endif
   gl_Position = uViewProjection * world;
 }

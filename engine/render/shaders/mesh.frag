@@ -7,26 +7,34 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmissive;  // rgb added on top; a above 0.5 means unlit
 
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uCameraPosition;
 uniform vec3 uToSun;     // unit vector towards the light
 uniform vec3 uSunColor;  // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec3 uFog;       // start, end, 1 when on
+uniform vec2 uFog;       // scale and offset taking the distance to the fog amount; zero when off
 uniform int uTransparent;
-uniform int uTextured;  // 0: the white texture is bound, so the colour alone is the same
 
 out vec4 fragColor;
 
 void main() {
-  vec4 base = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
+#ifdef TEXTURED
+  vec4 base = vColor * texture(uTexture, vUv);
+#else
+  vec4 base = vColor;
+#endif
+  vec3 toCamera = uCameraPosition - vWorldPosition;
+  float d2 = dot(toCamera, toCamera);
+  float inv = inversesqrt(d2);
   vec3 colour;
   if (vEmissive.a > 0.5) {
     colour = base.rgb + vEmissive.rgb;
   } else {
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPosition - vWorldPosition);
+    vec3 v = toCamera * inv;
     float ndl = dot(n, uToSun);
     // Wrapped a little so the shadow side keeps its shape instead of going flat.
     float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
@@ -40,10 +48,6 @@ void main() {
     float rim = r1 * r1 * r1 * 0.18;
     colour = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec + uFogColor * rim + vEmissive.rgb;
   }
-  if (uFog.z > 0.5) {
-    float d = length(vWorldPosition - uCameraPosition);
-    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    colour = mix(colour, uFogColor, f);
-  }
+  colour = mix(colour, uFogColor, clamp(d2 * inv * uFog.x + uFog.y, 0.0, 1.0));
   fragColor = vec4(colour, uTransparent != 0 ? base.a : 1.0);
 }
