@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace vt {
 namespace {
 
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+constexpr int kNoiseUnit = 1;    // texture unit of the sky's noise
+constexpr int kNoiseSize = 256;  // lattice points a side; sky.frag divides by it
 
 void SetInstancePointers(int first) {
   const char* base = reinterpret_cast<const char*>(size_t(first) * sizeof(InstanceData));
@@ -44,6 +47,7 @@ GlRenderer::~GlRenderer() {
   for (GpuTexture& t : textures_)
     if (t.id) glDeleteTextures(1, &t.id);
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+  if (noiseTexture_) glDeleteTextures(1, &noiseTexture_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
@@ -143,6 +147,9 @@ bool GlRenderer::DoInit() {
   sky_.sunColor = loc(sky_.id, "uSunColor");
   sky_.fogColor = loc(sky_.id, "uFogColor");
   sky_.fog = loc(sky_.id, "uFog");
+  glUseProgram(sky_.id);
+  glUniform1i(loc(sky_.id, "uNoise"), kNoiseUnit);
+  glUseProgram(0);
   quad_.screen = loc(quad_.id, "uScreen");
   quad_.texture = loc(quad_.id, "uTexture");
   plainQuad_.screen = loc(plainQuad_.id, "uScreen");
@@ -156,6 +163,25 @@ bool GlRenderer::DoInit() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // The clouds' lattice hashes live on their own unit, bound once: nothing else uses it.
+  std::vector<uint8_t> hashes(size_t(kNoiseSize) * kNoiseSize);
+  for (size_t i = 0; i < hashes.size(); ++i) {
+    uint32_t h = uint32_t(i) * 0x9e3779b1u;
+    h ^= h >> 15;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    hashes[i] = uint8_t(h >> 24);
+  }
+  glGenTextures(1, &noiseTexture_);
+  glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, hashes.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glActiveTexture(GL_TEXTURE0);
 
   glGenBuffers(1, &instanceVbo_);
   instanceCapacity_ = 4096;
@@ -484,13 +510,14 @@ void GlRenderer::DoDrawSky() {
   Uniform3(sky_.bottom, s->sky.bottom);
   glUniform1i(sky_.useHorizon, s->sky.useHorizon ? 1 : 0);
   glUniform1i(sky_.dome, s->sky.mode == RenderSettings::SkyMode::Dome ? 1 : 0);
-  glUniform1f(sky_.rotation, s->sky.rotation * kDeg2Rad);
+  float turn = s->sky.rotation * kDeg2Rad;
+  glUniform2f(sky_.rotation, std::cos(turn), std::sin(turn));
   glUniform1f(sky_.cloudCover, math::Clamp01(s->sky.cloudCover));
   glUniform1f(sky_.time, frame_.time);
   Uniform3(sky_.toSun, -frame_.sunDirection.Normalized());
   Uniform3(sky_.sunColor, frame_.sunColor);
   Uniform3(sky_.fogColor, s->fog.color);
-  glUniform3f(sky_.fog, s->fog.start, s->fog.end, s->fog.enabled ? 1.0f : 0.0f);
+  glUniform1f(sky_.fog, s->fog.enabled ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
   if (s->fog.enabled) glEnable(GL_CLIP_DISTANCE0);
   glDrawArrays(GL_TRIANGLES, 0, 3);

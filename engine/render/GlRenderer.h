@@ -86,6 +86,7 @@ class GlRenderer : public Renderer {
   std::vector<GpuMesh> meshes_;       // id - 1
   std::vector<GpuTexture> textures_;  // id - 1
   unsigned whiteTexture_ = 0;
+  unsigned noiseTexture_ = 0;
   unsigned instanceVbo_ = 0;
   int instanceCapacity_ = 0;
   unsigned skyVao_ = 0;
