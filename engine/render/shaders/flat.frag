@@ -22,15 +22,17 @@ void main() {
 #else
   vec3 base = vBase;
 #endif
-  float d2 = dot(vToCamera, vToCamera);
-  float inv = inversesqrt(d2);
-  float ndv = vDots.x * inv;
-  // |L + v| from L.v, both unit vectors.
-  float ndh = (vFace.x + ndv) * inversesqrt(2.0 + 2.0 * vDots.y * inv);
-  float s1 = max(ndh, 0.0);
-  float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  float r1 = 1.0 - max(ndv, 0.0);
-  vec3 colour = base + uSunColor * (s16 * s16 * s16 * vFace.y) + uFogColor * (r1 * r1 * r1 * vFace.z);
-  float f = clamp(d2 * inv * uFog.x + uFog.y, 0.0, 1.0);
+  // One root and one division a pixel, which the rasteriser pays most for. With d the distance,
+  // n.h = (n.L + n.v) / |L + v| and |L + v|^2 = 2 + 2 L.v, so the squared cosine is
+  // (d n.L + n.e)^2 / (d (2d + 2 L.e)), and 1/d is (2d + 2 L.e) times that denominator's inverse.
+  float d = sqrt(dot(vToCamera, vToCamera));
+  float half2 = 2.0 * (d + vDots.y);
+  float r = 1.0 / max(d * half2, 1e-12);
+  float a = vFace.x * d + vDots.x;
+  float c2 = a > 0.0 ? a * a * r : 0.0;  // the cosine squared; none past 90 degrees
+  float c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8;
+  float r1 = 1.0 - max(vDots.x * half2 * r, 0.0);
+  vec3 colour = base + uSunColor * (c16 * c16 * c16 * vFace.y) + uFogColor * (r1 * r1 * r1 * vFace.z);
+  float f = clamp(d * uFog.x + uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(colour, uFogColor, f), 1.0);
 }
