@@ -167,6 +167,26 @@ TEST_F(GlScene, ColourTextureAndFogAgreeOnFlatAndCurvedMeshes) {
   }
 }
 
+TEST_F(GlScene, DomeSkyLooksUpAtCloudsWithClearSkyBetween) {
+  // The clouds come from a noise texture of their own: unbound, every pixel would be alike.
+  RenderSettings& s = system->settings();
+  s.sky.mode = RenderSettings::SkyMode::Dome;
+  s.sky.cloudCover = 0.65f;
+  world->Find("cam")->transform().setEulerAngles({-60, 0, 0});
+  world->Find("sun")->transform().setEulerAngles({-90, 0, 0});  // shining up: no sun in view
+  Shoot();
+  int cloud = 0, clear = 0;
+  for (int y = 0; y < h_; y += 4)
+    for (int x = 0; x < w_; x += 4) {
+      Pixel p = At(x, y);
+      if (p.r > 180 && p.g > 180) ++cloud;
+      if (p.b - p.r > 120) ++clear;
+    }
+  int n = (w_ / 4) * (h_ / 4);
+  EXPECT_GT(cloud, n / 40);
+  EXPECT_GT(clear, n / 40);
+}
+
 TEST_F(GlScene, QuadLayerBlendsOverTheSceneWithUpdatedAlphaTextures) {
   // A 4 x 1 mask, cleared, with its right half then written: only that half of the quad shows.
   TextureId mask = gl->CreateTexture(4, 1, TextureFormat::A8, nullptr, "mask");
