@@ -4,8 +4,8 @@
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmissive;  // rgb added on top; a above 0.5 means unlit
+flat in vec4 vColor;
+flat in vec4 vEmissive;  // rgb added on top; a above 0.5 means unlit
 
 #ifdef TEXTURED
 uniform sampler2D uTexture;

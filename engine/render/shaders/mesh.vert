@@ -17,8 +17,8 @@ uniform vec4 uBend;  // bend x, bend y, bias x, bias y; all zero when the bend i
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmissive;
+flat out vec4 vColor;  // the same at every vertex of an instance: nothing to interpolate
+flat out vec4 vEmissive;
 
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
